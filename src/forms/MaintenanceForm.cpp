@@ -33,6 +33,7 @@ void MaintenanceForm::createStandardControls() {
     // field's check).
     ui::setCancelButtons(this, {cmdCancelar, cmdFechar});
     cmdOk->setDefault(true);
+    ui::setSavesTheForm(cmdOk);
     connect(cmdOk, &QPushButton::clicked, this, &MaintenanceForm::cmdOk_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &MaintenanceForm::cmdCancelar_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &MaintenanceForm::cmdFechar_Click);
@@ -81,10 +82,11 @@ void MaintenanceForm::VerificaAlteracao() {
 
 bool MaintenanceForm::save() {
     const bool inserting = including();
-    // The leave checks again: a field may never have been left for a control that checks.
-    // A value a field cannot show whole is refused with its own words before the form's checks,
-    // which read what the field shows.
-    if (!ui::refuseUnsavableFields(this) || !validate() || !ui::recheckFields(this))
+    // A refused entry pending is told before any other word of the save, and a value a field
+    // cannot show whole is refused with its own words before the form's checks, which read what
+    // the field shows. The leave checks again after them: a field may never have been left for a
+    // control that checks.
+    if (!ui::checkFieldsFirst(this) || !validate() || !ui::recheckFields(this))
         return false;
     QVariantList newKey;
     afterSave_.clear();

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/HeldValues.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -44,6 +45,7 @@ void SingleRecordForm::createStandardControls() {
     ui::setCausesValidation(cmdCancelar, false);
     ui::setCancelButton(this, cmdCancelar);
     cmdOk->setDefault(true);
+    ui::setSavesTheForm(cmdOk);
     connect(cmdIncluir, &QPushButton::clicked, this, &SingleRecordForm::cmdIncluir_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &SingleRecordForm::cmdAlterar_Click);
     if (cmdExcluir)
@@ -117,6 +119,8 @@ void SingleRecordForm::setButtons() {
 void SingleRecordForm::showViewState() {
     setButtons();
     setEditing(false);
+    // The edit is over (saved, given up or deleted): what its fields refused goes with it.
+    ui::endRefusedEntriesIn(this);
 }
 
 void SingleRecordForm::beginEdit(Operation op) {
@@ -136,9 +140,10 @@ bool SingleRecordForm::saveRecord() {
     const auto op = operation();
     if (!op || *op == Operation::Delete)
         return false;
-    // A value a field cannot show whole is refused with its own words before the form's checks,
-    // which read what the field shows.
-    if (!ui::refuseUnsavableFields(this)) {
+    // A refused entry pending is told before any other word of the save; a value a field cannot
+    // show whole is refused with its own words before the form's checks, which read what the
+    // field shows.
+    if (!ui::checkFieldsFirst(this)) {
         refusedByFieldCheck_ = true;
         return false;
     }

@@ -238,6 +238,7 @@ void frmVEQCadast::ligarEventos() {
     ui::setCausesValidation(cmdCancelar, false);
     ui::setCausesValidation(cmdFechar, false);
     cmkOk->setDefault(true);
+    ui::setSavesTheForm(cmkOk);
 
     const auto change = [this] { VerificaAlteracao(); };
     // Texts: apostrophe filter; upper-cased when left (the e-mail keeps its case).
@@ -902,9 +903,9 @@ void frmVEQCadast::cmkOk_Click() {
     ui::BusyCursor busy;
     common::SharedState& s = state();
     DadosConsistidos = false;
-    // A value a field cannot show whole is refused with its own words before the checks, which
-    // read what the fields show.
-    if (ui::refuseUnsavableFields(this))
+    // A refused entry pending is told before any other word of the save; a value a field cannot
+    // show whole is refused with its own words before the checks, which read what the fields show.
+    if (ui::checkFieldsFirst(this))
         Consistir_Dados();
     // The leave checks again: a field may never have been left for a control that checks.
     const bool consistidos = DadosConsistidos && ui::recheckFields(this);

@@ -379,6 +379,39 @@ const MaskedBoxCase kPreventionMaskedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(AccidentPrevention, MaskedBoxSave,
                          ::testing::ValuesIn(kPreventionMaskedBoxes), ListCaseName());
 
+// The accident prevention's inspection number emptied, the delivery's count of documents attached
+// made none: the save's check refuses them.
+const std::vector<CheckedLeaveCase> kEnvironmentCheckedSaves = {
+    {"InspectionNumberEmptied",
+     storePrevention,
+     {},
+     openPrevention,
+     PREVENTION_FIELD(txtNAUTOVISTR),
+     kPreventionRows,
+     "NAUTOVISTR",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório do Número do Auto de Vistoria.",
+     QStringLiteral("7"),
+     QStringLiteral("7")},
+    {"DocumentsAttachedOfNone",
+     storeDelivery,
+     {},
+     openDelivery,
+     DELIVERY_FIELD(txtNQUANT),
+     kDeliveryRows,
+     "NQUANT",
+     QStringLiteral("0-"),
+     "",
+     "quantidade de anexos",
+     QStringLiteral("2"),
+     QStringLiteral("2")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Environment, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kEnvironmentCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

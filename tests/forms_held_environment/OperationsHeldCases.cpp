@@ -211,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(Operations, OpenedRowSave,
                          ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
                          OpenedRowName());
 
+// The monthly movement's quantity emptied: the save's check refuses it.
+const std::vector<CheckedLeaveCase> kMovementCheckedSaves = {
+    {"MovementQuantityEmptied",
+     storeMovement,
+     {},
+     openMovement,
+     []() -> QWidget* { return movement().txtQCOMBS; },
+     kMovementRows,
+     "QCOMBS",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório da Quantidade.",
+     QStringLiteral("9"),
+     QStringLiteral("9")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Movement, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kMovementCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

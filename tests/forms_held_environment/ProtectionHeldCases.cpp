@@ -532,6 +532,26 @@ INSTANTIATE_TEST_SUITE_P(Protection, OpenedRowSave,
                          ::testing::Combine(::testing::ValuesIn(kOpenedRows), ::testing::Bool()),
                          OpenedRowName());
 
+// The basin's capacity emptied: the save's check refuses it.
+const std::vector<CheckedLeaveCase> kBasinCheckedSaves = {
+    {"BasinCapacityEmptied",
+     storeBasin,
+     {},
+     openBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "QCONTN",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório da Capacidade de Contenção da Bacia",
+     QStringLiteral("35"),
+     QStringLiteral("35")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Basin, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kBasinCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

@@ -602,6 +602,26 @@ INSTANTIATE_TEST_SUITE_P(Tanks, RefusedEntryBetween,
                                             ::testing::ValuesIn(kBetweenPaces)),
                          RefusedEntryBetweenName());
 
+// A tank's compartment, its capacity emptied: the save's check refuses it.
+const std::vector<CheckedLeaveCase> kCompartmentCheckedSaves = {
+    {"CompartmentCapacityEmptied",
+     storeTank,
+     {},
+     openCompartment,
+     []() -> QWidget* { return tank().txtQCAPCD; },
+     kCompartmentRows,
+     "QCAPCD",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório da Capacidade de Armazenamento",
+     QStringLiteral("25"),
+     QStringLiteral("25")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Compartments, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kCompartmentCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

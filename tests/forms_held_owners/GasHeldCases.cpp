@@ -358,6 +358,26 @@ const MaskedBoxCase kBatteryMaskedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(Gas, MaskedBoxSave, ::testing::ValuesIn(kBatteryMaskedBoxes),
                          ListCaseName());
 
+// A gas battery's count of cylinders emptied: the save's check refuses it.
+const std::vector<CheckedLeaveCase> kBatteryCheckedSaves = {
+    {"CylindersEmptied",
+     storeBattery,
+     {},
+     openBattery,
+     []() -> QWidget* { return battery().txtQCILND; },
+     "SELECT * FROM TB_POSTOGASBATRI",
+     "QCILND",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório da Quantidade de Cilindros",
+     QStringLiteral("8"),
+     QStringLiteral("8")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GasBatteries, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kBatteryCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

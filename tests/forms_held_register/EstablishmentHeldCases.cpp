@@ -678,8 +678,8 @@ INSTANTIATE_TEST_SUITE_P(Establishment, CnpjRefusedBySaves, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(saveWayName(info.param)); });
 
 // The latitude's check refuses a value of five digits, the fax's a number of four, the state
-// registration's a number of zeros: a key refused there, then every leave the check refuses and
-// every way of saving.
+// registration's a number of zeros, the save's a number left empty with no complement: a key
+// refused there, then every leave the check refuses and every way of saving.
 const std::vector<CheckedLeaveCase> kEstablishmentCheckedLeaves = {
     {"Latitude",
      storeEstablishment,
@@ -717,11 +717,28 @@ const std::vector<CheckedLeaveCase> kEstablishmentCheckedLeaves = {
      "Preenchimento Incorreto da Inscrição Estadual",
      QStringLiteral("123"),
      QStringLiteral("123")},
+    // With no complement (stored as none, shown as one blank), the number emptied: only the
+    // save's check refuses it.
+    {"NumberWithoutAComplement",
+     storeEstablishment,
+     {},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "NLOGRD",
+     QStringLiteral("\b,"),
+     "",
+     "Preencher Número do Logradouro ou Complemento",
+     QStringLiteral("7"),
+     QStringLiteral("7")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, CheckedLeaveSave,
                          ::testing::ValuesIn(everyLeaveAndSave(kEstablishmentCheckedLeaves)),
                          CheckedLeaveName());
+INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kEstablishmentCheckedLeaves)),
+                         RefusedEntryAtACheckedSaveName());
 
 } // namespace
 

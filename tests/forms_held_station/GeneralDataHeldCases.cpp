@@ -338,6 +338,9 @@ const std::vector<CheckedLeaveCase> kGeneralDataCheckedLeaves = {
 INSTANTIATE_TEST_SUITE_P(GeneralData, CheckedLeaveSave,
                          ::testing::ValuesIn(everyLeaveAndSave(kGeneralDataCheckedLeaves)),
                          CheckedLeaveName());
+INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kGeneralDataCheckedLeaves)),
+                         RefusedEntryAtACheckedSaveName());
 
 // The opening and closing times.
 const MaskedBoxCase kGeneralDataMaskedBoxes[] = {

@@ -815,6 +815,27 @@ INSTANTIATE_TEST_SUITE_P(ResponsibleTelephone, SelectedOnTab,
                                            SaveWay::Continuar),
                          [](const auto& info) { return std::string(saveWayName(info.param)); });
 
+// The distributor's number emptied with no complement: only the save's check refuses it. (The
+// responsible person's checks give the focus to Continuar once they refused, not back to a field.)
+const std::vector<CheckedLeaveCase> kStationCheckedSaves = {
+    {"DistributorNumberWithoutAComplement",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "DLOGRDCOMPM", QVariant()},
+     openDistributor,
+     []() -> QWidget* { return distributor().block->txtNLOGRD; },
+     kDistributorRows,
+     "NLOGRD",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório do Número ou do Complemento",
+     QStringLiteral("7"),
+     QStringLiteral("7")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kStationCheckedSaves)),
+                         RefusedEntryAtACheckedSaveName());
+
 } // namespace
 
 } // namespace veq::test

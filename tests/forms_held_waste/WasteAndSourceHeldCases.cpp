@@ -321,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Quantities, NothingGivenSave,
 
 // The noise sources' check refuses a quantity of zero as it is left, with a box, the focus given
 // back, and empties it (the form's own check then says what is wrong with a zero or an empty
-// quantity).
+// quantity); the effluents' and the waste's, the field the only one changed, show it with its
+// decimals ("0,00") and refuse it, and so does their form's check at the save.
 const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
     {"NoiseSourcesOfZero",
      storeOtherNoiseSource,
@@ -335,11 +336,38 @@ const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
      "da Quantidade",
      QStringLiteral("5"),
      QStringLiteral("5")},
+    {"EffluentOfZero",
+     storeEffluent,
+     {},
+     openEffluent,
+     []() -> QWidget* { return effluent().txtQEFLNT; },
+     kEffluentRows,
+     "QEFLNTLIQDO",
+     QStringLiteral("0-"),
+     "",
+     "O valor da Quantidade deve ser Maior do que Zero",
+     QStringLiteral("5"),
+     QStringLiteral("5")},
+    {"WasteOfZero",
+     storeEstopa,
+     {},
+     openEstopa,
+     []() -> QWidget* { return waste().txtQRESDU; },
+     kWasteRows,
+     "QRESDU",
+     QStringLiteral("0-"),
+     "",
+     "O valor da Quantidade deve ser Maior do que Zero",
+     QStringLiteral("6"),
+     QStringLiteral("6")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quantities, CheckedLeaveSave,
                          ::testing::ValuesIn(everyLeaveAndSave(kQuantityCheckedLeaves)),
                          CheckedLeaveName());
+INSTANTIATE_TEST_SUITE_P(Quantities, RefusedEntryAtACheckedSave,
+                         ::testing::ValuesIn(everySaveOf(kQuantityCheckedLeaves)),
+                         RefusedEntryAtACheckedSaveName());
 
 const CodedListCase kEffluentLists[] = {
     {"Treatment",

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
@@ -20,14 +21,6 @@ const char* leaveTriedName(LeaveTried how) {
         return "ByShiftTab";
     case LeaveTried::ByAClickOnAField:
         return "ByAClickOnAField";
-    case LeaveTried::ByAClickOnOk:
-        return "ByAClickOnOk";
-    case LeaveTried::ByAltO:
-        return "ByAltO";
-    case LeaveTried::ByEnter:
-        return "ByEnter";
-    case LeaveTried::ByTheCloseButton:
-        return "ByTheCloseButtonAnsweredSim";
     }
     return "";
 }
@@ -36,6 +29,8 @@ std::vector<std::tuple<CheckedLeaveCase, LeaveTried, SaveWay>>
 everyLeaveAndSave(const std::vector<CheckedLeaveCase>& cases) {
     std::vector<std::tuple<CheckedLeaveCase, LeaveTried, SaveWay>> all;
     for (const CheckedLeaveCase& c : cases) {
+        if (*c.check == '\0')
+            continue;
         for (const LeaveTried leave : kEveryLeaveTried)
             all.emplace_back(c, leave, SaveWay::OkClicked);
         for (const SaveWay way : kEverySaveWay)
@@ -45,10 +40,46 @@ everyLeaveAndSave(const std::vector<CheckedLeaveCase>& cases) {
     return all;
 }
 
+std::vector<std::tuple<CheckedLeaveCase, SaveWay>>
+everySaveOf(const std::vector<CheckedLeaveCase>& cases) {
+    std::vector<std::tuple<CheckedLeaveCase, SaveWay>> all;
+    for (const CheckedLeaveCase& c : cases)
+        for (const SaveWay way : kEverySaveWay)
+            all.emplace_back(c, way);
+    return all;
+}
+
+void HeldFixture::saveRefused(SaveWay way, const HeldScene& scene, QMenuBar* menus,
+                              QLineEdit* field, const QString& words, const StoredRows& before,
+                              const char* rows) {
+    if (asksFirst(way))
+        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
+    dialogs->expectMessageContaining(words);
+    saveBy(way, ui::formOf(field), scene.ok, menus);
+    dialogs->verifyDone();
+    ASSERT_TRUE(qobject_cast<ui::Form*>(ui::formOf(field))->isLoaded());
+    expectKeptBut(before, read(QString::fromLatin1(rows)), QString());
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
+}
+
 namespace {
 
 // Not every program of the held-value cases has cases of this kind.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CheckedLeaveSave);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryAtACheckedSave);
+
+// The value the field kept, as the save quotes it: as the box shows it ("3456-7890").
+QString keptOf(const QLineEdit* field) {
+    const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
+    return masked ? masked->shownValue() : field->text();
+}
+
+// What the operator typed into the field, as he typed it: a masked box's digits.
+QString typedInto(const QLineEdit* field) {
+    const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
+    return masked ? masked->ClipText() : field->text();
+}
 
 TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
     const auto& [c, leave, way] = GetParam();
@@ -69,8 +100,6 @@ TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
     ASSERT_FALSE(words.isEmpty()) << "the last key was not refused";
 
     // The leave, which the check refuses with its box.
-    if (leave == LeaveTried::ByTheCloseButton)
-        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
     dialogs->expectMessageContaining(QString::fromUtf8(c.check));
     switch (leave) {
     case LeaveTried::ByTab:
@@ -81,18 +110,6 @@ TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
         break;
     case LeaveTried::ByAClickOnAField:
         QTest::mouseClick(scene.other, Qt::LeftButton);
-        break;
-    case LeaveTried::ByAClickOnOk:
-        QTest::mouseClick(scene.ok, Qt::LeftButton);
-        break;
-    case LeaveTried::ByAltO:
-        press(scene.ok, field, Press::Accelerator);
-        break;
-    case LeaveTried::ByEnter:
-        press(scene.ok, field, Press::Enter);
-        break;
-    case LeaveTried::ByTheCloseButton:
-        clickTitleBarButton(form, QStyle::SC_TitleBarCloseButton);
         break;
     }
     settle();
@@ -107,21 +124,53 @@ TEST_P(CheckedLeaveSave, KeepsTheRefusedEntryAndItsKeys) {
     EXPECT_EQ(field->displayText().toStdString(), kept.toStdString());
     EXPECT_TRUE(refusalShown().endsWith(ui::kHeldKeysWords)) << refusalShown().toStdString();
 
-    // The save says once what is wrong with what the field kept, stores nothing and leaves the
-    // keyboard in the field.
-    if (asksFirst(way))
-        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
-    dialogs->expectMessageContaining(QString::fromUtf8(c.saved));
-    saveBy(way, form, scene.ok, menus);
-    dialogs->verifyDone();
-    ASSERT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
-    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+    // The save tells the entry once, before the check speaks; saved again, the check says what is
+    // wrong with what the field kept. Neither stores anything, and the keyboard stays in the
+    // field, its value selected.
+    saveRefused(way, scene, menus, field,
+                kToldAtTheSave + QStringLiteral(" com \"%1\".").arg(keptOf(field)), before, c.rows);
+    saveRefused(way, scene, menus, field, QString::fromUtf8(c.saved), before, c.rows);
 
-    // Typed anew over the whole value: stored.
-    ASSERT_EQ(QApplication::focusWidget(), field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    // Typed over the value selected: stored.
     typeAtPace(field, c.corrected, 50);
+    EXPECT_EQ(typedInto(field).toStdString(), c.corrected.toStdString());
     EXPECT_EQ(refusalShown().toStdString(), "");
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.stored.toStdString());
+}
+
+// A key refused in a field whose value the save's checks refuse, the digits typed next refused
+// with it, and the form saved at once: whichever way, the entry is told first, never the check,
+// and nothing is stored; saved again the same way, the check speaks and gives the focus back with
+// the value still selected, so that the correction replaces it, never joined to it.
+TEST_P(RefusedEntryAtACheckedSave, TellsTheEntryBeforeTheCheck) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    changeOther(scene);
+    auto* field = qobject_cast<QLineEdit*>(c.field());
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(qobject_cast<ui::Form*>(ui::formOf(field)), nullptr);
+
+    focus(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeAtPace(field, c.typed, 50);
+    const QString words = refusalShown();
+    ASSERT_FALSE(words.isEmpty()) << "the last key was not refused";
+    const QString kept = field->displayText();
+    typeAtPace(field, QStringLiteral("5"), 50);
+    EXPECT_EQ(field->displayText().toStdString(), kept.toStdString());
+    EXPECT_EQ(refusalShown().toStdString(), (words + u' ' + ui::kHeldKeysWords).toStdString());
+
+    saveRefused(way, scene, menus, field,
+                kToldAtTheSave + QStringLiteral(" com \"%1\".").arg(keptOf(field)), before, c.rows);
+    saveRefused(way, scene, menus, field, QString::fromUtf8(c.saved), before, c.rows);
+
+    typeAtPace(field, c.corrected, 50);
+    EXPECT_EQ(typedInto(field).toStdString(), c.corrected.toStdString());
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());

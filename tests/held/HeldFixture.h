@@ -73,6 +73,8 @@ struct HeldScene {
 };
 
 class HeldFixture;
+// The ways of saving a form (below).
+enum class SaveWay;
 
 // A value written over one column of the rows a case stores.
 struct StoredValue {
@@ -134,6 +136,11 @@ public:
     // Ok pressed as `how` says from the focused field, for a save that passes: the scene's
     // question answered Yes and its success shown, nothing else.
     void saveScene(const HeldScene& scene, Press how);
+    // Saves the form `way` says (the question answered Sim first where the way asks it), which
+    // says `words` in its one box: nothing of `rows` changed from `before`, and the keyboard in
+    // `field`, its value selected.
+    void saveRefused(SaveWay way, const HeldScene& scene, QMenuBar* menus, QLineEdit* field,
+                     const QString& words, const StoredRows& before, const char* rows);
     // Every column of `after` holds what it held in `before`, byte for byte, but `changed`;
     // true when `changed` holds another value.
     bool expectKeptBut(const StoredRows& before, const StoredRows& after, const QString& changed);
@@ -528,13 +535,14 @@ struct RefusedEntryLeftAndBackName {
     }
 };
 
-// A field whose own check refuses what it keeps as it is left, with a box, and gives it the focus
-// back (a leave check, or a LostFocus that takes the focus back): a key refused in the field, then
-// the field left as `LeaveTried` says, which the check refuses; digits typed; then a way of saving.
-// The field was never left: the focus is back in it with the refusal's words, and the digits are
-// refused with the entry, the held words said, never joined to what the field kept. The save says
-// once what is wrong with what the field kept, stores nothing and leaves the keyboard in the
-// field; typed anew over the whole value, the correction is stored.
+// A field whose value a check refuses, with a box that gives it the focus back: its own check as
+// it is left (a leave check, or a LostFocus that takes the focus back), or the form's own at the
+// save. A key refused in the field, as `typed` ends, and then the digits typed are refused with the
+// entry, the held words said, never joined to what the field kept, whatever check gives the focus
+// back; every way of saving tells the entry once, before any check of the save speaks, and stores
+// nothing, the value the field kept selected; saved again, the check says what is wrong with it and
+// gives the focus back with the value still selected, so that the correction typed then replaces
+// it, and is stored.
 struct CheckedLeaveCase {
     const char* name;
     void (*store)(HeldFixture&);
@@ -543,32 +551,24 @@ struct CheckedLeaveCase {
     QWidget* (*field)();
     const char* rows;
     const char* column; // the field's
-    QString typed;      // typed over the whole value: its last key is refused
-    const char* check;  // the words of the check's box as the field is left
+    QString typed; // typed over the whole value (a Backspace empties it): its last key is refused
+    const char* check;  // the words of the check's box as the field is left ("" when the leave
+                        // passes, and only the form's check at the save refuses)
     const char* saved;  // what a save says of the value the field kept
-    QString corrected;  // then typed over the whole value
+    QString corrected;  // then typed over the value selected
     QString stored;     // what the column then holds, as text
 };
 inline void PrintTo(const CheckedLeaveCase& c, std::ostream* os) {
     *os << c.name;
 }
-// How the operator tries to leave the field: Tab, Shift+Tab, a click on another field (the scene's
-// other), on Ok, Ok's accelerator, Enter, the window's close button answered Sim.
-enum class LeaveTried {
-    ByTab,
-    ByShiftTab,
-    ByAClickOnAField,
-    ByAClickOnOk,
-    ByAltO,
-    ByEnter,
-    ByTheCloseButton
-};
-inline constexpr LeaveTried kEveryLeaveTried[] = {
-    LeaveTried::ByTab,           LeaveTried::ByShiftTab, LeaveTried::ByAClickOnAField,
-    LeaveTried::ByAClickOnOk,    LeaveTried::ByAltO,     LeaveTried::ByEnter,
-    LeaveTried::ByTheCloseButton};
+// How the operator tries to leave the field for another one: Tab, Shift+Tab, a click on another
+// field (the scene's other). (Leaving it by a way of saving is a save: RefusedEntryAtACheckedSave.)
+enum class LeaveTried { ByTab, ByShiftTab, ByAClickOnAField };
+inline constexpr LeaveTried kEveryLeaveTried[] = {LeaveTried::ByTab, LeaveTried::ByShiftTab,
+                                                  LeaveTried::ByAClickOnAField};
 const char* leaveTriedName(LeaveTried how);
-// Each case left every way and saved by Ok, and left by Tab and saved every other way.
+// Each case whose leave the check refuses, left every way and saved by Ok, and left by Tab and
+// saved every other way.
 std::vector<std::tuple<CheckedLeaveCase, LeaveTried, SaveWay>>
 everyLeaveAndSave(const std::vector<CheckedLeaveCase>& cases);
 class CheckedLeaveSave
@@ -579,6 +579,17 @@ struct CheckedLeaveName {
         return std::string(std::get<0>(info.param).name) + "Left" +
                leaveTriedName(std::get<1>(info.param)) + "Then" +
                saveWayName(std::get<2>(info.param));
+    }
+};
+// Each case saved at once, with its refused entry pending, every way of saving.
+std::vector<std::tuple<CheckedLeaveCase, SaveWay>>
+everySaveOf(const std::vector<CheckedLeaveCase>& cases);
+class RefusedEntryAtACheckedSave
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<CheckedLeaveCase, SaveWay>> {};
+struct RefusedEntryAtACheckedSaveName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
     }
 };
 

@@ -802,8 +802,8 @@ TEST_F(ValueRulesFieldTest, ADeadKeyCommitIsRefusedWhole) {
     }
 }
 
-// "4,5" typed into a whole-number field holds 4, told why; erasing or leaving ends the refused
-// decimals, and the digits typed then are the operator's number again.
+// "4,5" typed into a whole-number field holds 4, told why; erasing ends the refused decimals
+// (leaving the field does not), and the digits typed then are the operator's number again.
 TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorGoesOn) {
     const QString held =
         veq::test::refusedKeyWords(ui::kNoDecimalsMessage) + u' ' + ui::kHeldKeysWords;
@@ -837,10 +837,16 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     veq::test::type(form.wholeQuantity, QStringLiteral("1"));
     EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
 
+    // Leaving the field and coming back is no act in it: the digits typed there are still refused
+    // with the entry, until the operator acts as the words say.
     form.digits->clear();
     veq::test::type(form.digits, QStringLiteral("3,"));
     veq::test::leaveTo(form.quantity);
     veq::test::typeAtEnd(form.digits, QStringLiteral("2"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("3"));
+    EXPECT_EQ(veq::test::refusalShown(), held);
+    veq::test::clickAtCaret(form.digits);
+    veq::test::type(form.digits, QStringLiteral("2"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("32"));
 }
 
@@ -1051,13 +1057,17 @@ const HeldEntryCase kHeldEntries[] = {
 };
 
 // Besides the keys and clicks that act on nothing there (Gui.h Idle): Enter and Esc pressing
-// nothing, Shift and Caps Lock; and the acts in the field.
+// nothing, Shift and Caps Lock; the field left for another and given the focus back by the program,
+// or left for a button whose click gives it back (a check refusing a save); and the acts in the
+// field.
 // A paste, a drop or a middle-click that puts nothing in (GivesNothing) is no act either.
 struct Between {
     enum Kind {
         Enter,
         Esc,
         Shift,
+        LeftAndGivenBack,
+        GivenBackByAButton,
         InTheField,
         NothingGiven,
         CaretMoved,
@@ -1070,7 +1080,11 @@ struct Between {
 };
 
 std::vector<Between> everyKeyBetween() {
-    std::vector<Between> every = {{Between::Enter}, {Between::Esc}, {Between::Shift}};
+    std::vector<Between> every = {{Between::Enter},
+                                  {Between::Esc},
+                                  {Between::Shift},
+                                  {Between::LeftAndGivenBack},
+                                  {Between::GivenBackByAButton}};
     for (const veq::test::Idle idle : veq::test::kEveryIdle)
         every.push_back({Between::InTheField, idle});
     for (const veq::test::GivesNothing given : veq::test::kEveryGivingNothing)
@@ -1089,6 +1103,10 @@ std::string betweenName(const Between& what) {
         return "EscPressingNothing";
     case Between::Shift:
         return "ShiftAndCapsLock";
+    case Between::LeftAndGivenBack:
+        return "LeftAndGivenBack";
+    case Between::GivenBackByAButton:
+        return "GivenBackByAButton";
     case Between::InTheField:
         return veq::test::idleName(what.idle);
     case Between::NothingGiven:
@@ -1149,6 +1167,21 @@ TEST_P(HeldEntryTest, OnlyAnActInTheFieldEndsIt) {
     case Between::Shift:
         pressEach(field, {QKeyCombination(Qt::Key_Shift), QKeyCombination(Qt::Key_CapsLock)});
         break;
+    case Between::LeftAndGivenBack:
+        veq::test::leaveTo(form.text15);
+        veq::test::focus(field);
+        break;
+    case Between::GivenBackByAButton: {
+        const QMetaObject::Connection check =
+            QObject::connect(form.cmdOk, &QPushButton::clicked, field,
+                             [field] { field->setFocus(Qt::OtherFocusReason); });
+        form.cmdOk->setEnabled(true);
+        QTest::mouseClick(form.cmdOk, Qt::LeftButton);
+        veq::test::settle();
+        form.cmdOk->setEnabled(false);
+        QObject::disconnect(check);
+        break;
+    }
     case Between::InTheField:
         veq::test::doIdle(field, between.idle);
         break;

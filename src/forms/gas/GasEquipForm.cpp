@@ -310,7 +310,8 @@ void GasEquipForm::cmdOk_Click() {
 }
 
 void GasEquipForm::includeItem() {
-    if (!Consistir_Equipamento())
+    // A refused entry pending is told before any other word of the save.
+    if (!ui::checkFieldsFirst(this) || !Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;
@@ -383,8 +384,9 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
 }
 
 void GasEquipForm::alterItem() {
-    // A value a field cannot show whole is refused with its own words before the form's checks.
-    if (!ui::refuseUnsavableFields(this) || !Consistir_Equipamento())
+    // A refused entry pending is told before any other word of the save, and a value a field
+    // cannot show whole is refused with its own words before the form's checks.
+    if (!ui::checkFieldsFirst(this) || !Consistir_Equipamento())
         return;
     if (ownerShown() && !Consistir_Proprietario())
         return;

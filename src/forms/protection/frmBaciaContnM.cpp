@@ -356,8 +356,9 @@ void frmBaciaContnM::Alterar_Bacia() {
 }
 
 void frmBaciaContnM::Incluir_BaciaResrv() {
-    // The leave checks again: a field may never have been left for a control that checks.
-    if (!Consistir_BaciaResrv() || !ui::recheckFields(this))
+    // A refused entry pending is told before any other word of the save; the leave checks again
+    // after the form's: a field may never have been left for a control that checks.
+    if (!ui::checkFieldsFirst(this) || !Consistir_BaciaResrv() || !ui::recheckFields(this))
         return;
     const ShownStatement& s = statement();
     {

@@ -697,8 +697,9 @@ common::OwnMessages frmTanquM::ownMessages() const {
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
         compartmentsRaised = false;
-    // A value a field cannot show whole is refused with its own words before the form's checks.
-    if (!ui::refuseUnsavableFields(this) || !Consistir_Tanque())
+    // A refused entry pending is told before any other word of the save, and a value a field
+    // cannot show whole is refused with its own words before the form's checks.
+    if (!ui::checkFieldsFirst(this) || !Consistir_Tanque())
         return;
     const bool owner = !fraProp->isHidden();
     if (owner && !Consistir_Proprietario())
@@ -761,9 +762,10 @@ void frmTanquM::startCompartmentEntry() {
 }
 
 void frmTanquM::Incluir_Compartimento() {
-    // The leave checks again, as for the tank: a field may never have been left for a control
-    // that checks, and a held value beyond its rule is never saved.
-    if (!Consistir_Compartimento() || !ui::recheckFields(this))
+    // As for the tank: a refused entry pending told first, the leave checks again (a field may
+    // never have been left for a control that checks), and a held value beyond its rule never
+    // saved.
+    if (!ui::checkFieldsFirst(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const ShownStatement& s = statement();
     // A refused compartment leaves the saved tank, the counter and the entries as they are.
@@ -789,9 +791,10 @@ void frmTanquM::Incluir_Compartimento() {
 }
 
 void frmTanquM::Alterar_Compartimento() {
-    // The leave checks again, as for the tank: a field may never have been left for a control
-    // that checks, and a held value beyond its rule is never saved.
-    if (!ui::refuseUnsavableFields(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
+    // As for the tank: a refused entry pending told first, the leave checks again (a field may
+    // never have been left for a control that checks), and a held value beyond its rule never
+    // saved.
+    if (!ui::checkFieldsFirst(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
         return;
     const ShownStatement& s = statement();
     if (!saveCompartment(

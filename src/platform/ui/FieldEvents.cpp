@@ -1,6 +1,8 @@
 #include "platform/ui/FieldEvents.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormScope.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
 
@@ -32,6 +34,7 @@ namespace veq::ui {
 namespace {
 
 const char* const kCausesValidation = "veqCausesValidation";
+const char* const kSavesTheForm = "veqSavesTheForm";
 const char* const kShowsFromStart = "veqShowsFromStart";
 const char* const kOperatorEdited = "veqOperatorEdited";
 // A box's text, caret and selection kept while the keyboard or a drag is elsewhere.
@@ -63,6 +66,15 @@ bool showsFromStart(const QObject* object) {
     return formOf(parent) != nullptr;
 }
 
+// Keeps the box's text, caret and selection as the operator leaves them, and the caret it stands
+// at as it is left (FieldGuards keepPlace).
+void keepPlaceOf(QLineEdit* box) {
+    const int caret = box->cursorPosition();
+    const int start = box->hasSelectedText() ? box->selectionStart() : caret;
+    const int length = box->hasSelectedText() ? box->selectedText().size() : 0;
+    box->setProperty(kKeptPlace, QVariantList{box->text(), caret, start, length, caret});
+}
+
 // Boxes left while a leave was being handled: whether they were left is known when it ends (a
 // refused leave gives the field the focus back, with its caret where typing goes on).
 std::vector<QPointer<QLineEdit>> startsPending;
@@ -77,8 +89,14 @@ void showStart(QLineEdit* edit) {
     }
     // A selection the program made stays (the operator's goes when he leaves the box).
     if (edit->window()->focusWidget() != edit && edit->cursorPosition() != 0 &&
-        !edit->hasSelectedText())
+        !edit->hasSelectedText()) {
         edit->setCursorPosition(0);
+        // Shown so, the box still stands as the operator left it (FieldGuards keepPlace).
+        if (QVariantList kept = edit->property(kKeptPlace).toList(); kept.size() == 5) {
+            kept[4] = 0;
+            edit->setProperty(kKeptPlace, kept);
+        }
+    }
 }
 
 // How the field whose handlers run is being left: by a click on another control of its form
@@ -158,6 +176,45 @@ int keyAsciiOf(const QKeyEvent* event) {
 bool isControlKey(const QKeyEvent* event) {
     const int key = keyAsciiOf(event);
     return key == 8 || key == 13;
+}
+
+// The first field of the form, in tab order, whose refused entry is pending; null when none is.
+QWidget* firstPendingField(QWidget* form) {
+    QWidget* found = nullptr;
+    eachReachableField(form, [&found](QWidget* w) {
+        if (pendingRefusal(w).isEmpty())
+            return true;
+        found = w;
+        return false;
+    });
+    return found;
+}
+
+// Tells the first refused entry pending in the form (tellPendingRefusals); the field told, or null
+// when none was pending.
+QWidget* tellFirstPending(QWidget* form) {
+    QWidget* w = firstPendingField(form);
+    if (!w)
+        return nullptr;
+    const QString words = pendingRefusal(w);
+    forgetPendingRefusal(w);
+    QLineEdit* box = textBoxOf(w);
+    // Quoted as the box shows it ("06:00").
+    const auto* masked = qobject_cast<const MaskEdBox*>(w);
+    const QString kept = masked ? masked->shownValue() : box ? box->text() : QString();
+    const QString message =
+        aboutField(w) +
+        QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
+                       "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
+                       "apague-o e digite-o de novo.")
+            .arg(kept, words);
+    MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
+    showWindowOf(w);
+    w->setFocus(Qt::OtherFocusReason);
+    // Selected, so that a deletion takes it whole.
+    if (box)
+        box->selectAll();
+    return w;
 }
 
 // Drops the mouse press (and its release) that tried to move the focus onto a control whose
@@ -412,11 +469,18 @@ private:
             return false;
         const Qt::FocusReason reason = event->reason();
         QPointer<QWidget> to = QApplication::focusWidget();
+        if (toldBeforeTheSave(to, true)) {
+            if (reason == Qt::MouseFocusReason)
+                ClickSwallower::start();
+            return true;
+        }
         const bool check = !validate_.empty() && causesValidation(to);
         if (!leave(to, reason, true) && reason == Qt::MouseFocusReason)
             ClickSwallower::start();
-        // The field already had its focus-out while the check gave the focus on.
-        return check;
+        // The field already had its focus-out while the check gave the focus on; or it has the
+        // focus again (a LostFocus took it back), which this stale focus-out would take the
+        // selection from.
+        return check || backInField();
     }
 
 public:
@@ -426,10 +490,26 @@ public:
     // the field the focus back. `moving` tells that Qt is moving the focus already, so that the
     // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
+        if (toldBeforeTheSave(to, moving))
+            return false;
+        // Left by a press (its accelerator, Enter): the box's place as the operator leaves it,
+        // for a check that gives it the focus back (Qt moving the focus kept it already).
+        QLineEdit* const box = textBoxOf(field_);
+        if (box && !moving && formOf(box))
+            keepPlaceOf(box);
+        // A value selected whole stays so when the leave ends back in the field, whatever its
+        // handlers re-wrote ("0" shown as "0,00"): the number typed next replaces it.
+        const bool selectedWhole =
+            box && !box->text().isEmpty() && box->selectedText() == box->text();
+        const auto selectAgain = [&] {
+            if (selectedWhole && backInField() && !box->text().isEmpty() &&
+                box->selectedText() != box->text())
+                box->selectAll();
+        };
         const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
         const LeaveScope scope({reason == Qt::MouseFocusReason ? field_ : nullptr,
                                 to && !causesValidation(to) && !byTab});
-        const FieldBeingLeft showingItsOwn(field_);
+        const FieldShowingItsOwn showingItsOwn(field_);
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
@@ -444,6 +524,7 @@ public:
             }
             if (cancel || !to) {
                 refusedLeave = field_;
+                selectAgain();
                 return false;
             }
             unchecked_ = false;
@@ -460,10 +541,12 @@ public:
         // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
         const bool refused = to && causesValidation(to) && backInField();
-        if (refused)
+        if (refused) {
             refusedLeave = field_;
-        else if (refusedLeave == field_)
+            selectAgain();
+        } else if (refusedLeave == field_) {
             refusedLeave = nullptr;
+        }
         return !refused;
     }
 
@@ -473,7 +556,7 @@ public:
         if (!unchecked_)
             return true;
         const LeaveScope scope;
-        const FieldBeingLeft showingItsOwn(field_);
+        const FieldShowingItsOwn showingItsOwn(field_);
         bool cancel = false;
         for (const auto& handler : validate_) {
             handler(cancel);
@@ -494,6 +577,30 @@ public:
     }
 
 private:
+    // A press of a button that saves the form while a refused entry is pending in it: the entry is
+    // told before the field's leave checks speak, and the press goes no further. The focus moves
+    // the telling makes are no leave of the field (`moving`: Qt is moving the focus onto the button
+    // already, and it comes back first); a field told other than this one gets the focus as from a
+    // check, its GotFocus run. True when an entry was told.
+    bool toldBeforeTheSave(QWidget* to, bool moving) {
+        QWidget* form = formOf(field_);
+        if (!to || !savesTheForm(to) || !form || !firstPendingField(form))
+            return false;
+        QWidget* told = nullptr;
+        {
+            const LeaveScope scope;
+            if (moving)
+                field_->setFocus(Qt::OtherFocusReason);
+            told = tellFirstPending(form);
+        }
+        // (Its window inactive, the focus comes to it as the window is activated, and so does
+        // its GotFocus.)
+        if (told && told != field_ && QApplication::focusWidget() == told)
+            if (FieldHooks* hooks = existing(told))
+                hooks->gotFocus();
+        return true;
+    }
+
     // The LostFocus handlers may have opened or closed the controls a Tab passes over (Ok, once
     // the record counts as changed): the Tab lands where it lands now, unless a handler sent the
     // focus somewhere on purpose.
@@ -512,10 +619,16 @@ private:
 
     void gotFocus() {
         // What they do to the field's text (a mask taken off, a value shown for editing) is the
-        // field showing what it holds.
+        // field showing what it holds; a value selected whole (a save naming it, so that the
+        // number typed next replaces it) stays selected whole.
         const FieldShowingItsOwn showingItsOwn(field_);
+        QLineEdit* box = textBoxOf(field_);
+        const bool selectedWhole =
+            box && !box->text().isEmpty() && box->selectedText() == box->text();
         for (const auto& handler : gotFocus_)
             handler();
+        if (selectedWhole && box->selectedText() != box->text())
+            box->selectAll();
     }
 
     bool backInField() const {
@@ -676,29 +789,27 @@ private:
     }
 
     // A box's caret and selection stay through what is no act of the operator's in it: the
-    // keyboard gone elsewhere and back but for a leave of the box (the form's window minimised
-    // and restored, the menu bar, another form: Qt would take the selection off), and a drag
-    // passing over it without a drop (Qt moves the caret where the drop would go), or a drop or a
-    // middle-click whose text it refused. Kept as the box is left so; given back when the keyboard
-    // comes back to it by no act in it (the operator's Tab, accelerator or click puts the caret
-    // where they do), when the drag leaves it, or once the drop or the paste left its text as it
-    // was.
+    // keyboard gone elsewhere and back (the form's window minimised and restored, the menu bar,
+    // another form: Qt would take the selection off), the box left and given the focus back by the
+    // program (a check refusing the save: Qt took the selection off, and the box showed its text
+    // from the start), and a drag passing over it without a drop (Qt moves the caret where the
+    // drop would go), or a drop or a middle-click whose text it refused. Kept as the box is left
+    // so, with the caret it was left at; given back when the keyboard comes back to it by no act in
+    // it (the operator's Tab, accelerator or click puts the caret where they do) while it stands as
+    // it was left, when the drag leaves it, or once the drop or the paste left its text as it was.
     static void keepPlace(QObject* watched, const QEvent* event) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || !formOf(box))
             return;
         if (event->type() == QEvent::FocusOut) {
-            const auto* focus = static_cast<const QFocusEvent*>(event);
-            const Qt::FocusReason reason = focus->reason();
-            // Qt keeps them itself when the window goes inactive or a pop-up opens.
+            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+            // Qt keeps them itself when the window goes inactive or a pop-up opens; the focus
+            // moves a leave's handlers make are not the operator's.
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-                leaveInProgress || leavesTheField(box, focus))
+                leaveInProgress)
                 return;
         }
-        const int caret = box->cursorPosition();
-        const int start = box->hasSelectedText() ? box->selectionStart() : caret;
-        const int length = box->hasSelectedText() ? box->selectedText().size() : 0;
-        box->setProperty(kKeptPlace, QVariantList{box->text(), caret, start, length});
+        keepPlaceOf(box);
     }
 
     static void givePlaceBack(QObject* watched, QEvent* event) {
@@ -716,22 +827,49 @@ private:
             // Qt took only the selection off as the keyboard went; a caret or a selection the
             // program gave the box meanwhile (a save selecting the value it names) stays, and so
             // does where the operator's Tab, accelerator or click puts it.
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::ShortcutFocusReason || reason == Qt::MouseFocusReason ||
-                box->hasSelectedText() || box->cursorPosition() != kept.at(1).toInt()) {
+            const bool asLeft = reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+                                reason != Qt::ShortcutFocusReason &&
+                                reason != Qt::MouseFocusReason && !box->hasSelectedText() &&
+                                box->cursorPosition() == kept.at(4).toInt();
+            // The focus a leave's own handlers give back (the field's LostFocus refusing it): the
+            // place is given back, and kept for a check of the save that gives it back again.
+            if (leaveInProgress) {
+                if (asLeft)
+                    restorePlace(box, Restored::KeptAgain);
+                return;
+            }
+            if (!asLeft) {
                 box->setProperty(kKeptPlace, QVariant());
                 return;
             }
+            restorePlace(box, Restored::FocusBack);
+            return;
         }
         restorePlace(box);
     }
 
-    // Gives the box back the caret and selection kept, while its text is the one kept; the place
-    // kept is then forgotten.
-    static void restorePlace(QLineEdit* box) {
+    // How a box's place is given back: once (a drag, a paste or a drop that left its text as it
+    // was), or as the focus comes back to it, once or kept again for a later time (the handlers
+    // of its leave giving it the focus back: a check of the save may give it back again).
+    enum class Restored { Once, FocusBack, KeptAgain };
+
+    // Gives the box back the caret and selection kept, while its text is the one kept; a value
+    // selected whole, given the focus back, is selected whole again whatever its own handlers did
+    // to its text meanwhile ("0" shown as "0,00"). The place kept is then forgotten, but
+    // KeptAgain.
+    static void restorePlace(QLineEdit* box, Restored how = Restored::Once) {
         const QVariantList kept = box->property(kKeptPlace).toList();
-        box->setProperty(kKeptPlace, QVariant());
-        if (kept.isEmpty() || box->text() != kept.at(0).toString())
+        if (how != Restored::KeptAgain)
+            box->setProperty(kKeptPlace, QVariant());
+        if (kept.isEmpty())
+            return;
+        const QString text = kept.at(0).toString();
+        if (how != Restored::Once && !text.isEmpty() && !box->text().isEmpty() &&
+            kept.at(2).toInt() == 0 && kept.at(3).toInt() == text.size()) {
+            box->selectAll();
+            return;
+        }
+        if (box->text() != text)
             return;
         const int caret = kept.at(1).toInt();
         placeCaret(box, caret, kept.at(2).toInt(), kept.at(3).toInt());
@@ -865,6 +1003,18 @@ void setCausesValidation(QWidget* control, bool causes) {
 bool causesValidation(const QWidget* control) {
     const QVariant value = control->property(kCausesValidation);
     return !value.isValid() || value.toBool();
+}
+
+void setSavesTheForm(QWidget* button) {
+    button->setProperty(kSavesTheForm, true);
+}
+
+bool savesTheForm(const QWidget* control) {
+    return control && control->property(kSavesTheForm).toBool();
+}
+
+bool tellPendingRefusals(QWidget* form) {
+    return tellFirstPending(form) == nullptr;
 }
 
 bool mayLeadTo(const QWidget* next) {

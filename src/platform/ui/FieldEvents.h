@@ -96,6 +96,21 @@ bool causesValidation(const QWidget* control);
 // click on a button is then dropped too.
 bool leaveFocusedFieldFor(QWidget* to);
 
+// A button that saves its form (Ok): pressing it, however (a click, its accelerator, Enter), first
+// tells a field's refused entry still pending in the form (tellPendingRefusals), before the field
+// being left is checked or anything else of the save speaks; told, the press goes no further.
+void setSavesTheForm(QWidget* button);
+bool savesTheForm(const QWidget* control);
+
+// At every save, before any other check of it speaks (the saves call it through checkFieldsFirst,
+// HeldValues.h, and a press of a button that saves the form before it leaves the field): the first
+// shown, enabled field of `form` (in tab order) whose refused entry is still pending (Refusals.h)
+// stops the save once with a box saying what was not taken, what the field kept and what to do:
+// save again to keep it, or delete it and type it anew. The entry is told, and ends; the field has
+// the focus, its value selected (its own re-write as it gets the focus keeps it so), and the next
+// save takes it. False when a field told.
+bool tellPendingRefusals(QWidget* form);
+
 // At save time (the saves call it through recheckFields, HeldValues.h): runs the Validate of
 // every enabled text box the form shows (masked boxes included; a form minimised is judged as it
 // shows when restored, and restored when one cancels) that the operator edited

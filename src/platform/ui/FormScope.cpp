@@ -38,6 +38,16 @@ bool leavesTheField(QWidget* field, const QFocusEvent* event) {
     return to && !isPartOf(to, field) && scopeOf(to) == scopeOf(field);
 }
 
+bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit) {
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form))
+            continue;
+        if (!visit(w))
+            return false;
+    }
+    return true;
+}
+
 void showWindowOf(QWidget* field) {
     for (QWidget* w = field; w; w = w->parentWidget())
         if ((w->isWindow() || w->windowType() == Qt::SubWindow) && w->isMinimized())

@@ -4,6 +4,8 @@
 // them in place (the keys that press its buttons, the guards of its fields, its change tracking),
 // so Form includes them; they reach the form through this, and Form.h stays above them.
 
+#include <functional>
+
 class QFocusEvent;
 class QRect;
 class QWidget;
@@ -40,6 +42,11 @@ bool isPartOf(const QWidget* part, const QWidget* whole);
 // parts (a list's drop-down) or what holds no field of the form (the window's frame) is no leave:
 // the operator comes back to the field as he left it.
 bool leavesTheField(QWidget* field, const QFocusEvent* event);
+
+// The form's fields the operator can reach (enabled, shown once the form is: a form minimised
+// counts them as they show once restored), in the order Tab reads them: `visit` is given each until
+// it returns false (it told the operator of that field); false then.
+bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit);
 
 // Shows again the windows holding `field` that are minimised (the form's window in the frame, the
 // frame, a window of its own), so that the field a save stopped at, with its words, is in sight,

@@ -144,30 +144,6 @@ QString unsavableReason(const QWidget* field) {
     return {};
 }
 
-namespace {
-
-// The form's fields the operator can reach, in the order Tab reads them: `visit` is given each
-// until it returns false (it told the operator of that field); false then.
-bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit) {
-    // A form minimised counts its fields as they show once it is restored (none is visible
-    // meanwhile).
-    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form))
-            continue;
-        if (!visit(w))
-            return false;
-    }
-    return true;
-}
-
-// How a message about a field begins: its caption on the screen, where it has one.
-QString aboutField(const QWidget* field) {
-    const QString caption = captionOnScreen(field);
-    return caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
-}
-
-} // namespace
-
 bool refuseUnsavableFields(QWidget* form) {
     return eachReachableField(form, [](QWidget* w) {
         // The line edit inside a drop-down list is judged as the list; a box the operator
@@ -192,36 +168,14 @@ bool refuseUnsavableFields(QWidget* form) {
     });
 }
 
-bool tellPendingRefusals(QWidget* form) {
-    return eachReachableField(form, [](QWidget* w) {
-        const QString words = pendingRefusal(w);
-        if (words.isEmpty())
-            return true;
-        forgetPendingRefusal(w);
-        QLineEdit* box = textBoxOf(w);
-        // Quoted as the box shows it ("06:00").
-        const auto* masked = qobject_cast<const MaskEdBox*>(w);
-        const QString kept = masked ? masked->shownValue() : box ? box->text() : trackedText(w);
-        const QString message =
-            aboutField(w) +
-            QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"%1\". "
-                           "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
-                           "apague-o e digite-o de novo.")
-                .arg(kept, words);
-        MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
-        showWindowOf(w);
-        w->setFocus(Qt::OtherFocusReason);
-        // Selected, so that a deletion takes it whole.
-        if (box)
-            box->selectAll();
-        return false;
-    });
+bool checkFieldsFirst(QWidget* form) {
+    return tellPendingRefusals(form) && refuseUnsavableFields(form);
 }
 
 bool recheckFields(QWidget* form) {
     // A value a field cannot show whole, or one beyond its rule, is never saved as it is; nor,
     // without a word, a field whose last entry was refused.
-    return refuseUnsavableFields(form) && tellPendingRefusals(form) && recheckEditedFields(form);
+    return checkFieldsFirst(form) && recheckEditedFields(form);
 }
 
 } // namespace veq::ui

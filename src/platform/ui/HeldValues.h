@@ -22,8 +22,9 @@
 //     // A value the box cannot show whole: refused while the box shows it.
 //     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
 //
-// Every save runs recheckFields, however the save was pressed. A form that empties its fields for a
-// new row forgets what they held (forgetStoredIn), so that the new row takes what the fields show.
+// Every save runs checkFieldsFirst before its form's checks and recheckFields after them, however
+// the save was pressed. A form that empties its fields for a new row forgets what they held
+// (forgetStoredIn), so that the new row takes what the fields show.
 
 #include <QString>
 #include <QVariant>
@@ -69,18 +70,18 @@ QString unsavableReason(const QWidget* field);
 // do; the field gets the focus. False when a field refused (nothing is to be stored).
 bool refuseUnsavableFields(QWidget* form);
 
-// At every save: the first shown, enabled field of `form` (in tab order) whose refused entry is
-// still pending (Refusals.h) stops the save once with a box saying what was not taken, what the
-// field kept and what to do: save again to keep it, or delete it and type it anew. The field gets
-// the focus, its value selected, and the next save takes it. False when a field told.
-bool tellPendingRefusals(QWidget* form);
+// What every save checks before its form's own checks, however it was pressed: a refused entry
+// still pending (FieldEvents.h tellPendingRefusals), told before any other word of the save, then
+// the fields that cannot be saved as they show (refuseUnsavableFields), whose words come before the
+// form's checks that read what the fields show. False at the first refusal: that field told why
+// and has the focus, and nothing is to be stored.
+bool checkFieldsFirst(QWidget* form);
 
-// What every save checks first, however it was pressed: the fields that cannot be saved as they
-// show (refuseUnsavableFields), the refused entries still pending (tellPendingRefusals), then the
-// leave checks of the fields the operator edited since
-// they last passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field
-// told why and has the focus, and nothing is to be stored. A form minimised (or in a window
-// minimised) is judged as it shows when restored, and is restored when a field of it refuses.
+// What every save checks once the form's own checks passed, however it was pressed:
+// checkFieldsFirst again, then the leave checks of the fields the operator edited since they last
+// passed (FieldEvents.h recheckEditedFields). False at the first refusal: that field told why and
+// has the focus, and nothing is to be stored. A form minimised (or in a window minimised) is judged
+// as it shows when restored, and is restored when a field of it refuses.
 bool recheckFields(QWidget* form);
 
 } // namespace veq::ui

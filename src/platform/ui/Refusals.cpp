@@ -91,7 +91,7 @@ bool typesCharacter(const QKeyEvent* key) {
 
 namespace {
 void settleOperatorsAct(QWidget* field);
-void leaveEnded(const QWidget* field);
+bool holdsRefusedEntry(const QWidget* field);
 } // namespace
 
 FieldShowingItsOwn::FieldShowingItsOwn(QWidget* field) : field_(field), previous_(showingItsOwn) {
@@ -103,17 +103,6 @@ FieldShowingItsOwn::FieldShowingItsOwn(QWidget* field) : field_(field), previous
 
 FieldShowingItsOwn::~FieldShowingItsOwn() {
     showingItsOwn = previous_;
-}
-
-bool FieldShowingItsOwn::outermost() const {
-    return previous_ != field_;
-}
-
-FieldBeingLeft::FieldBeingLeft(QWidget* field) : showing_(field), field_(field) {}
-
-FieldBeingLeft::~FieldBeingLeft() {
-    if (field_ && showing_.outermost())
-        leaveEnded(field_);
 }
 
 QString forWholeText(const QString& refusal) {
@@ -276,6 +265,11 @@ void unmarkNeedsCorrection(QWidget* field) {
     field->setToolTip(field->property(kToolTipBefore).toString());
 }
 
+QString aboutField(const QWidget* field) {
+    const QString caption = captionOnScreen(field);
+    return caption.isEmpty() ? QString() : QStringLiteral("Campo \"%1\": ").arg(caption);
+}
+
 QLineEdit* textBoxOf(const QWidget* field) {
     if (auto* edit = qobject_cast<QLineEdit*>(const_cast<QWidget*>(field)))
         return edit;
@@ -348,11 +342,13 @@ public:
         order.emplace_back(this);
         // A masked box reports a change for a refused character too: only a text that differs
         // from the one refused is a correction, and not what the field shows of its own as it
-        // is left ("12," as "12,00").
+        // is left ("12," as "12,00"). The words of a refused entry go when it ends (its owner,
+        // RefusedEntry, says so), never with a text the program puts in meanwhile.
         if (QLineEdit* edit = textBoxOf(field_); edit && untilCorrected)
             corrected_ = connect(edit, &QLineEdit::textChanged, this,
                                  [this, held = edit->text()](const QString& text) {
-                                     if (text != held && showingItsOwn != field_)
+                                     if (text != held && showingItsOwn != field_ &&
+                                         !holdsRefusedEntry(field_))
                                          hide();
                                  });
     }
@@ -596,12 +592,18 @@ Place placeOf(const QWidget* field) {
             box->selectionLength()};
 }
 
-// What an event that reaches a field holding a refused entry is to it (RefusalActs below).
+void givePlaceBack(QWidget* field, const Place& place) {
+    QLineEdit* box = textBoxOf(field);
+    if (!box)
+        return;
+    placeCaret(box, place.caret, place.selectionStart,
+               place.selectionStart < 0 ? 0 : place.selectionLength);
+}
+
+// What an event that reaches a field holding a refused entry is to it.
 enum class EntryAct {
     Keeps,   // no act in the field: the entry, its words and its caret stay
     Ends,    // an act in the field: what is typed next is a new entry
-    Leaves,  // the field left for another control of its form: the keys are no longer the
-             // entry's, and what was not taken stays to be told at the save
     Judged,  // a key or the field's menu, which may act on it: judged by what it did, once done
     Gives,   // a paste, a drop or a middle-click: an act only when it put a text in; one that put
              // nothing in (nothing to paste, a text refused) leaves the field as it was, its caret
@@ -610,10 +612,10 @@ enum class EntryAct {
     Brings,  // a text typed into the field: the rest of the entry
 };
 
-// The one list of what ends a refused entry (Refusals.h), which the hold on the keys, the entry
-// pending at the save and the words all follow (the caret keeper of FieldEvents.cpp keeps the
-// caret through the same events: leavesTheField).
-EntryAct entryActOf(QWidget* field, QEvent* event) {
+// The one list of what an event is to a refused entry (Refusals.h GoOn). A focus coming or going
+// is none: the field left for another control, or given the focus back by a check, holds its
+// entry as it did.
+EntryAct entryActOf(const QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<const QKeyEvent*>(event);
@@ -647,200 +649,102 @@ EntryAct entryActOf(QWidget* field, QEvent* event) {
         return EntryAct::Dragged;
     case QEvent::Drop:
         return EntryAct::Gives;
-    case QEvent::FocusOut:
-        return leavesTheField(field, static_cast<const QFocusEvent*>(event)) ? EntryAct::Leaves
-                                                                             : EntryAct::Keeps;
     default:
         return EntryAct::Keeps;
     }
 }
 
-// The refused entries of the fields (Refusals.h GoOn): in a number, every key typed into the field
-// after a refused one is the rest of the number refused (the digits after a refused sign or
-// decimal mark, the rest of a telephone whose first 0 is refused) and is refused with it, however
-// slowly it comes: taking it would store a number the operator never typed ("-5" over "350"
-// stored as 5, "12,50" in a whole number stored as 1250, "05" over a telephone stored as 5 and its
-// old digits). The entry stays pending until the save tells it; what ends it is the one list
-// (entryActOf): an act of the operator's in the field, leaving it for another control of its form
-// (which ends the keys' hold, not what the save tells), an edit that is taken, or the program
-// putting another text in. The repeats of a refused key held down are that key, refused with it.
-class RefusedEntries : public QObject {
+// A field's refused entry (Refusals.h GoOn), and the one owner of it: in a number, every key typed
+// into the field after a refused one is the rest of the number refused (the digits after a refused
+// sign or decimal mark, the rest of a telephone whose first 0 is refused) and is refused with it,
+// however slowly it comes and whatever came between: taking it would store a number the operator
+// never typed ("-5" over "350" stored as 5, "12,50" in a whole number stored as 1250, "05" over a
+// telephone stored as 5 and its old digits). It holds the words, and the field keeps what it held
+// before the key. Only two things end it: an act of the operator's in the field (entryActOf, judged
+// by what it did) and the save that tells it (pendingRefusal, forgetPendingRefusal). The field's
+// focus going and coming (its leave, a check refusing the save and giving the focus back), a text
+// the program puts in (the field showing its value anew, a check emptying it) end nothing. It is
+// the field's child, and goes with it.
+class RefusedEntry : public QObject {
 public:
-    static RefusedEntries& get() {
-        static auto* entries = [] {
-            auto* created = new RefusedEntries; // lives for the run
-            qApp->installEventFilter(created);
-            return created;
-        }();
-        return *entries;
-    }
-
-    // After a refusal in the field: only a key typed into it holds the keys of its entry (its
-    // words, then said with how to type again, are returned); a text given whole (a paste, a drop)
-    // is an entry of its own, and the keys after it are judged by themselves (nothing returned).
-    // Each field holds its own entry: a refusal in another field or form ends none.
-    QString start(QWidget* field, const QString& message, GoOn how) {
-        if (how == GoOn::Anew)
-            selectTheValue(field);
-        // A text given whole and refused (a paste, a drop) put nothing in: an entry pending stays
-        // as it was, its keys held.
-        if (how == GoOn::Typing || !lastTyped_ ||
-            (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
-             !lastTyped_->isAncestorOf(field)))
-            return {};
-        end(field);
-        Entry& entry = entries_[field];
-        entry.field = field;
-        entry.holdsKeys = true;
-        entry.words =
-            how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
-        // The text as the refusal left it: another one is an edit taken, or the program's. The
-        // field showing what it holds as it is left ("12," as "12,00") is no other entry.
-        if (QLineEdit* edit = textBoxOf(field)) {
-            entry.text = edit->text();
-            entry.changed =
-                connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-                    const auto it = entries_.find(field);
-                    if (it == entries_.end() || text == it->second.text)
-                        return;
-                    if (showingItsOwn == field)
-                        it->second.text = text;
-                    else
-                        end(field);
-                });
+    // The entry an event to `watched` reaches: the field's, its box's, or an editable list's whose
+    // box holds it; null when none is pending.
+    static RefusedEntry* of(const QObject* watched) {
+        if (!watched)
+            return nullptr;
+        const auto* list = qobject_cast<const QComboBox*>(watched);
+        for (const QPointer<RefusedEntry>& entry : all()) {
+            if (!entry)
+                continue;
+            const QLineEdit* box = textBoxOf(entry->field_);
+            if (watched == entry->field_ || watched == box || (list && list->lineEdit() == box))
+                return entry;
         }
-        entry.gone = connect(field, &QObject::destroyed, this, [this, field] { end(field); });
-        return entry.words;
+        return nullptr;
     }
 
-    // The entry ends: the keys typed into the field next are judged by themselves, and the save
-    // has nothing to tell of it.
-    void end(const QObject* field) {
-        const auto it = entries_.find(field);
-        if (it == entries_.end())
-            return;
-        disconnect(it->second.changed);
-        disconnect(it->second.gone);
-        if (selectPending_ && selectPending_ == textBoxOf(it->second.field))
-            selectPending_ = nullptr;
-        entries_.erase(it);
+    // A new entry of the field, in place of one pending there.
+    static void begin(QWidget* field, const QString& words) {
+        for (const QPointer<RefusedEntry>& pending : pendingIn(field))
+            if (pending && pending->field_ == field)
+                pending->end();
+        new RefusedEntry(field, words);
     }
 
-    // The keys typed into the field next are judged by themselves; what was not taken stays to be
-    // told at the save.
-    void releaseKeys(const QObject* field) {
-        const auto it = entries_.find(field);
-        if (it != entries_.end())
-            it->second.holdsKeys = false;
+    // The entries pending in `scope` (every one when null).
+    static std::vector<QPointer<RefusedEntry>> pendingIn(const QWidget* scope) {
+        std::vector<QPointer<RefusedEntry>> found;
+        for (const QPointer<RefusedEntry>& entry : all())
+            if (entry && (!scope || isPartOf(entry->field_, scope)))
+                found.push_back(entry);
+        return found;
     }
 
-    // The field's own handlers, run as it was left, are done. Ending with the focus back in the
-    // field (its check refused the leave, or the control it went to was shut by them and the
-    // focus came back), it was never left: its entry holds the keys as it did before. Else the
-    // leave passed, and the keys held before it are held no more.
-    void leaveEnded(const QWidget* field) {
-        const auto it = entries_.find(field);
-        if (it == entries_.end() || !std::exchange(it->second.heldAsLeft, false))
-            return;
-        const QWidget* focused = field->window()->focusWidget();
-        if (focused && (focused == field || focused == textBoxOf(field)))
-            it->second.holdsKeys = true;
-    }
+    QWidget* field() const { return field_; }
+    const QString& words() const { return words_; }
 
-    // What a key, a paste or a drop of the operator's did to the field is done: judged now.
-    void settleField(const QObject* field) {
-        const auto it = entries_.find(field);
-        if (it != entries_.end())
-            settle(it->second);
-    }
-
-    // The words of the field's entry, empty when none is pending.
-    QString wordsOf(const QObject* field) const {
-        const auto it = entries_.find(field);
-        return it == entries_.end() ? QString() : it->second.words;
-    }
-
-    // The words of the field's entry still pending, empty when none is.
-    QString pending(const QWidget* field) {
-        const auto it = entries_.find(field);
-        if (it == entries_.end())
-            return {};
-        settle(it->second);
-        const auto still = entries_.find(field);
-        return still == entries_.end() ? QString() : still->second.words;
-    }
-
-    // The key being pressed was refused: while it is held down, its repeats are refused with it.
-    void refusedTheKeyPressed() { refusedKey_ = pressed_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        noteEdit(watched, event);
-        if (selectPending_ && watched == selectPending_ &&
-            (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
-            applySelection();
-        if (event->type() == QEvent::KeyRelease)
-            settleAll();
-        if (heldDown(watched, event))
-            return true;
-        Entry* entry = entryOf(watched);
-        if (!entry)
-            return false;
-        QWidget* field = entry->field;
-        const EntryAct act = entryActOf(field, event);
-        if (act == EntryAct::Keeps && event->type() != QEvent::FocusOut) {
-            // The focus coming back into the field otherwise than through its own handlers as it
-            // is left: a leave of it before was one that passed.
-            if (event->type() == QEvent::FocusIn && showingItsOwn != field)
-                entry->heldAsLeft = false;
+    // An event of the operator's reaching the field, before the field has it: true when it is
+    // refused (a key of the entry). An act ends the entry.
+    bool meet(QEvent* event) {
+        // The focus going or coming is no act: what a key did before it is judged now, before
+        // the move takes the selection off or a check re-writes the field.
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+            settle();
             return false;
         }
+        const EntryAct act = entryActOf(event);
+        if (act == EntryAct::Keeps)
+            return false;
         // What a key or the menu did before this event, judged now that it is done.
-        settle(*entry);
-        entry = entryOf(watched);
-        if (!entry)
+        if (!settle())
             return false;
         switch (act) {
         case EntryAct::Keeps:
             return false;
         case EntryAct::Ends:
-            end(field);
-            return false;
-        case EntryAct::Leaves:
-            // The field's own handlers move the focus again as it is left (its check takes the
-            // focus back while it runs, then gives it on): those moves are the one leave, whose
-            // end tells whether the field was left (leaveEnded).
-            if (entry->holdsKeys)
-                entry->heldAsLeft = true;
-            releaseKeys(field);
+            end();
             return false;
         case EntryAct::Judged:
-            entry->judging = Judging{placeOf(field), false};
+            judging_ = Judging{placeOf(field_), false};
             return false;
         case EntryAct::Dragged:
-            entry->beforeDrag = placeOf(field);
+            beforeDrag_ = placeOf(field_);
             return false;
         case EntryAct::Gives: {
             // Nothing to paste: Qt would take the selection out as it puts the nothing in.
             if (event->type() == QEvent::KeyPress &&
                 QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty())
                 return true;
-            const Place before = event->type() == QEvent::Drop && entry->beforeDrag
-                                     ? *entry->beforeDrag
-                                     : placeOf(field);
-            entry->beforeDrag.reset();
-            entry->judging = Judging{before, true};
+            const Place before =
+                event->type() == QEvent::Drop && beforeDrag_ ? *beforeDrag_ : placeOf(field_);
+            beforeDrag_.reset();
+            judging_ = Judging{before, true};
             // Judged once the paste or the drop is done, before the operator's next act.
-            QTimer::singleShot(0, this, [this, guarded = QPointer<QWidget>(field)] {
-                if (guarded)
-                    settleField(guarded);
-            });
+            QTimer::singleShot(0, this, [this] { settle(); });
             return false;
         }
         case EntryAct::Brings:
-            if (!entry->holdsKeys)
-                return false; // a new entry: taken, it ends the one pending
-            refuseAgain(*entry);
+            refuseAgain();
             if (event->type() == QEvent::InputMethod) {
                 static_cast<QInputMethodEvent*>(event)->setCommitString(QString());
                 return false;
@@ -850,77 +754,134 @@ protected:
         return false;
     }
 
-private:
-    // A field's refused entry.
-    struct Entry {
-        QPointer<QWidget> field;
-        // Said at the save while pending.
-        QString words;
-        // Whether the keys typed into the field are the rest of it.
-        bool holdsKeys = false;
-        // The text as the refusal left it.
-        QString text;
-        // Before a key, the field's menu, a paste or a drop that may have acted on it, until
-        // judged.
-        std::optional<Judging> judging;
-        // Where the caret was as a drag entered the field.
-        std::optional<Place> beforeDrag;
-        // Whether the keys were held as the field was left (a leave its check may yet refuse).
-        bool heldAsLeft = false;
-        QMetaObject::Connection changed;
-        QMetaObject::Connection gone;
-    };
-
-    // The entry an event to `watched` reaches: the field's, its box's, or an editable list's
-    // whose box holds it.
-    Entry* entryOf(const QObject* watched) {
-        for (auto& [field, entry] : entries_) {
-            if (!entry.field)
-                continue;
-            const QLineEdit* box = textBoxOf(entry.field);
-            const auto* list = qobject_cast<const QComboBox*>(watched);
-            if (watched == entry.field || watched == box || (list && list->lineEdit() == box))
-                return &entry;
-        }
-        return nullptr;
-    }
-
-    // A key or the menu that changed the field's text, caret or selection acted in it. A paste
-    // or a drop that put no text in acted on nothing: the caret and the selection it moved are
-    // given back.
-    void settle(Entry& entry) {
-        const std::optional<Judging> judged = std::exchange(entry.judging, std::nullopt);
-        if (!judged || !entry.field)
-            return;
-        const Place now = placeOf(entry.field);
+    // What a key, the field's menu, a paste or a drop did is done: judged now. One that changed
+    // the field's text, caret or selection acted in it, and the entry ends (its words with it
+    // when the text changed: corrected); a paste or a drop that put no text in acted on nothing,
+    // and the caret and the selection it moved are given back. False when the entry ended.
+    bool settle() {
+        const std::optional<Judging> judged = std::exchange(judging_, std::nullopt);
+        if (!judged || !field_)
+            return true;
+        const Place now = placeOf(field_);
         if (now == judged->before)
-            return;
+            return true;
         if (judged->givesPlaceBack && now.text == judged->before.text) {
-            givePlaceBack(entry.field, judged->before);
-            return;
+            givePlaceBack(field_, judged->before);
+            return true;
         }
-        end(entry.field);
-    }
-
-    static void givePlaceBack(QWidget* field, const Place& place) {
-        QLineEdit* box = textBoxOf(field);
-        if (!box)
-            return;
-        placeCaret(box, place.caret, place.selectionStart,
-                   place.selectionStart < 0 ? 0 : place.selectionLength);
+        QWidget* const field = field_;
+        const bool corrected = now.text != judged->before.text;
+        end();
+        if (corrected)
+            hideWordsOf(field);
+        return false;
     }
 
     // Every key is done by its release.
-    void settleAll() {
-        std::vector<QPointer<QWidget>> judged;
-        for (const auto& [field, entry] : entries_)
-            if (entry.judging)
-                judged.emplace_back(entry.field);
-        for (const QPointer<QWidget>& field : judged)
-            if (const auto it = entries_.find(field.data()); field && it != entries_.end())
-                settle(it->second);
+    static void settleAll() {
+        for (const QPointer<RefusedEntry>& entry : pendingIn(nullptr))
+            if (entry)
+                entry->settle();
     }
 
+    // The keys typed after the refused one are not taken either, and the words say so.
+    void refuseAgain();
+
+    // The entry ends, and the keys typed into the field next are judged by themselves.
+    void end();
+
+private:
+    RefusedEntry(QWidget* field, const QString& words)
+        : QObject(field), field_(field), words_(words) {
+        all().emplace_back(this);
+    }
+
+    ~RefusedEntry() override {
+        auto& entries = all();
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [this](const QPointer<RefusedEntry>& entry) {
+                                         return !entry || entry == this;
+                                     }),
+                      entries.end());
+    }
+
+    static std::vector<QPointer<RefusedEntry>>& all() {
+        static std::vector<QPointer<RefusedEntry>> entries;
+        return entries;
+    }
+
+    static void hideWordsOf(QWidget* field) {
+        if (RefusalNote* note = RefusalNote::of(field))
+            note->hide();
+    }
+
+    QWidget* const field_;
+    // Said at the save while pending, and beside the field.
+    QString words_;
+    // Before a key, the field's menu, a paste or a drop that may have acted on it, until judged.
+    std::optional<Judging> judging_;
+    // Where the caret was as a drag entered the field.
+    std::optional<Place> beforeDrag_;
+};
+
+// What is typed and where, for the refused entries (RefusedEntry): which control the last edit
+// was typed into, so that a refusal knows whether it refuses a key and begins an entry; a key held
+// down, whose repeats are refused with it; the value selected after a sign. Every event of the
+// program goes through it to the entry of the field it reaches.
+class TypingWatch : public QObject {
+public:
+    static TypingWatch& get() {
+        static auto* watch = [] {
+            auto* created = new TypingWatch; // lives for the run
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *watch;
+    }
+
+    // After a refusal in the field: only a key typed into it begins a refused entry (its words,
+    // then said with how to type again, are returned); a text given whole (a paste, a drop) is an
+    // entry of its own, and the keys after it are judged by themselves (nothing returned). Each
+    // field holds its own entry: a refusal in another field or form ends none.
+    QString start(QWidget* field, const QString& message, GoOn how) {
+        if (how == GoOn::Anew)
+            selectTheValue(field);
+        // A text given whole and refused (a paste, a drop) put nothing in: an entry pending stays
+        // as it was, its keys held.
+        if (how == GoOn::Typing || !lastTyped_ ||
+            (lastTyped_ != field && !field->isAncestorOf(lastTyped_) &&
+             !lastTyped_->isAncestorOf(field)))
+            return {};
+        const QString words =
+            how == GoOn::AfterActing ? message + QLatin1Char(' ') + kTypeAnewWords : message;
+        RefusedEntry::begin(field, words);
+        return words;
+    }
+
+    // The key being pressed was refused: while it is held down, its repeats are refused with it.
+    void refusedTheKeyPressed() { refusedKey_ = pressed_; }
+
+    // The field's entry ended: the value is selected no more on its account.
+    void entryEnded(const QWidget* field) {
+        if (selectPending_ && selectPending_ == textBoxOf(field))
+            selectPending_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        noteEdit(watched, event);
+        if (selectPending_ && watched == selectPending_ &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+            applySelection();
+        if (event->type() == QEvent::KeyRelease)
+            RefusedEntry::settleAll();
+        if (heldDown(watched, event))
+            return true;
+        RefusedEntry* entry = RefusedEntry::of(watched);
+        return entry && entry->meet(event);
+    }
+
+private:
     // The value selected, so that a deletion takes it whole: at once when no edit of Qt's is
     // running, else (a validator refusing inside Qt's edit, which puts its own selection back)
     // once it ends, or before the next key at the latest.
@@ -999,25 +960,12 @@ private:
         return false;
     }
 
-    // The words say the keys typed after the refused one were not taken either; the entry stays
-    // pending with them.
-    void refuseAgain(Entry& entry) {
-        refusedTheKeyPressed();
-        QApplication::beep();
-        QString words = entry.words;
-        if (!words.endsWith(kHeldKeysWords))
-            words += QLatin1Char(' ') + kHeldKeysWords;
-        entry.words = words;
-        RefusalNote::on(entry.field).show(words);
-    }
-
     // A key by the control it was pressed in.
     struct Key {
         QPointer<QObject> widget;
         int key = 0;
     };
 
-    std::map<const QObject*, Entry> entries_;
     QPointer<QLineEdit> selectPending_;
     QPointer<QWidget> lastTyped_;
     // The key down now, and the one of them refused.
@@ -1025,15 +973,28 @@ private:
     Key refusedKey_;
 };
 
+void RefusedEntry::refuseAgain() {
+    TypingWatch::get().refusedTheKeyPressed();
+    QApplication::beep();
+    if (!words_.endsWith(kHeldKeysWords))
+        words_ += QLatin1Char(' ') + kHeldKeysWords;
+    RefusalNote::on(field_).show(words_);
+}
+
+void RefusedEntry::end() {
+    TypingWatch::get().entryEnded(field_);
+    delete this;
+}
+
 // The bell and the words; the keys typed next are held by a refusal of a key, not by one of a
 // field's leave. A key refused in a number (its entry held) is told how to type again.
 void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     QApplication::beep();
-    RefusedEntries& entries = RefusedEntries::get();
+    const RefusedEntry* entry = RefusedEntry::of(field);
+    const QString pending = entry ? entry->words() : QString();
     if (!keys) {
         // A leave refused is no leave: an entry still pending stays, its keys held, and its words
         // are said after the leave's.
-        const QString pending = entries.wordsOf(field);
         RefusalNote::on(field).show(pending.isEmpty() ? message
                                                       : message + QLatin1Char(' ') + pending);
         return;
@@ -1041,10 +1002,10 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
     GoOn how = *keys;
     if (how == GoOn::AsTheField)
         how = hasValueRule(field) ? GoOn::AfterActing : GoOn::Typing;
-    entries.refusedTheKeyPressed();
-    const QString held = entries.start(field, message, how);
+    TypingWatch& watch = TypingWatch::get();
+    watch.refusedTheKeyPressed();
+    const QString held = watch.start(field, message, how);
     // A text given whole and refused while an entry is pending: both are said.
-    const QString pending = held.isEmpty() ? entries.wordsOf(field) : QString();
     RefusalNote::on(field).show(
         held.isEmpty() ? (pending.isEmpty() ? message : message + QLatin1Char(' ') + pending)
                        : held,
@@ -1055,7 +1016,7 @@ void tell(QWidget* field, const QString& message, std::optional<GoOn> keys) {
 
 void watchTyping() {
     if (qApp)
-        RefusedEntries::get();
+        TypingWatch::get();
 }
 
 void tellRefused(QWidget* field, const QString& message, GoOn how) {
@@ -1074,23 +1035,35 @@ QString shownRefusal(const QWidget* field) {
 }
 
 QString pendingRefusal(const QWidget* field) {
-    return RefusedEntries::get().pending(field);
+    RefusedEntry* entry = RefusedEntry::of(field);
+    return entry && entry->settle() ? entry->words() : QString();
 }
 
 void forgetPendingRefusal(QWidget* field) {
-    RefusedEntries::get().end(field);
+    if (RefusedEntry* entry = RefusedEntry::of(field))
+        entry->end();
+}
+
+void endRefusedEntriesIn(QWidget* form) {
+    for (const QPointer<RefusedEntry>& entry : RefusedEntry::pendingIn(form)) {
+        if (!entry)
+            continue;
+        QWidget* field = entry->field();
+        entry->end();
+        if (RefusalNote* note = RefusalNote::of(field))
+            note->hide();
+    }
 }
 
 namespace {
 
 void settleOperatorsAct(QWidget* field) {
-    if (qApp && field)
-        RefusedEntries::get().settleField(field);
+    if (RefusedEntry* entry = RefusedEntry::of(field))
+        entry->settle();
 }
 
-void leaveEnded(const QWidget* field) {
-    if (qApp)
-        RefusedEntries::get().leaveEnded(field);
+bool holdsRefusedEntry(const QWidget* field) {
+    return RefusedEntry::of(field) != nullptr;
 }
 
 } // namespace

@@ -86,8 +86,8 @@ enum class GoOn {
     Anew,
 };
 
-// What ends a field's refused entry (AfterActing, Anew), the one list that the hold on the keys,
-// the entry the save tells and the words follow:
+// What ends a field's refused entry (AfterActing, Anew), the one list that its owner (the entry the
+// field holds, which keeps its words and holds its keys) follows:
 //   - a key that edits the field's text or moves its caret or selection, judged by what it did
 //     (Backspace with nothing before the caret, an arrow at the box's end, an undo with nothing
 //     to undo did nothing), and the acts the words name whatever they do: a selection of the
@@ -97,19 +97,17 @@ enum class GoOn {
 //   - a paste (Ctrl+V, Shift+Insert, the middle button) or a drop that puts a text in; one that
 //     puts nothing in (nothing to paste, a text the field refuses) is no act, and the caret and
 //     selection it moved are given back;
-//   - leaving it for another control of its form (a Tab, a click, an accelerator that goes
-//     elsewhere: FormScope.h leavesTheField) once the leave passes: the keys typed there next are
-//     judged by themselves, and the save still tells what was not taken. A leave whose own
-//     handlers end with the focus back in the field (its check refused it, or the control it
-//     went to was shut by them: FieldBeingLeft) is none;
-//   - an edit that is taken, or the program putting another text in, but for what the field does
-//     to its text and selection as it is left (FieldBeingLeft).
-// Every other key press or click keeps it, with its words and its caret: a key that types a
-// character (the rest of the number, refused with it), arrows that move nothing, Page Up and
-// Page Down, Enter and Esc that press nothing, F1 to F12, Insert, Ctrl+C, the Menu key, a
+//   - the save that tells it, once (pendingRefusal, forgetPendingRefusal), or the form's edit
+//     given up or ended (endRefusedEntriesIn).
+// Nothing else ends it, and the keys typed into the field stay held until it ends: a key that
+// types a character (the rest of the number, refused with it), arrows that move nothing, Page Up
+// and Page Down, Enter and Esc that press nothing, F1 to F12, Insert, Ctrl+C, the Menu key, a
 // right-click and its menu closed without a choice (Esc, a click away), Pause, Scroll Lock, Print
 // Screen, media keys, whatever else the keyboard or the mouse sends that neither edits the text
-// nor moves its caret or selection; and what is no act in the field at all (tellRefused).
+// nor moves its caret or selection; the field left for another control and come back to, a check
+// (the field's own or the form's at a save) that refuses and gives the focus back; a text the
+// program puts in (the field showing its value anew as it gets the focus or is left, a check
+// emptying it); and what is no act in the field at all (tellRefused).
 
 // Said after the words of a key refused in a number: how to type again.
 inline const QString kTypeAnewWords = QStringLiteral(
@@ -150,45 +148,30 @@ QString characterText(char32_t code);
 // again, the program's window or the form's window in the frame minimised and restored, a box, a
 // menu or another form of the program opened and closed over the form (another form's own refusal
 // included), a drag passing over the field without a drop, a click outside every field (the form,
-// its frame, a label, the words), what the field does to its text as it is left (FieldBeingLeft).
-// A key held down is one key: its repeats are refused with it, whatever it was.
+// its frame, a label, the words), the field left and come back to, what the field or its form's
+// checks do to its text and focus (FieldShowingItsOwn). A key held down is one key: its repeats
+// are refused with it, whatever it was.
 //
 // A key refused in a number leaves its entry pending: the field keeps what it held before the
 // key, and the keys typed since were not taken. It stays pending, however the field is left,
-// until the list above ends it; the save tells it once (pendingRefusal).
+// until the list above ends it; the save tells it once (pendingRefusal), before any other check
+// of the save speaks.
 void tellRefused(QWidget* field, const QString& message, GoOn how = GoOn::AsTheField);
 // While the field's own handlers re-write it as it gets the focus or is left (FieldEvents.h: its
 // GotFocus, its leave checks and LostFocus: a mask taken off or put on, a coordinate shown in
 // degrees and back in digits, "12," shown as "12,00"), a text they put into it is the field showing
-// what it holds, no act of the operator's and no new entry: a refused entry stays pending, its
-// words shown.
+// what it holds, no act of the operator's: the words of a refusal of its stay. What the operator's
+// last key did to the field is judged as they begin, so that their re-write is never taken for it.
 class FieldShowingItsOwn {
 public:
     explicit FieldShowingItsOwn(QWidget* field);
     ~FieldShowingItsOwn();
     FieldShowingItsOwn(const FieldShowingItsOwn&) = delete;
     FieldShowingItsOwn& operator=(const FieldShowingItsOwn&) = delete;
-    // Whether the field's own handlers were not running already.
-    bool outermost() const;
 
 private:
     QPointer<QWidget> field_;
     QPointer<QWidget> previous_;
-};
-// The same while the field is left, whose focus moves are that one leave: when its own handlers
-// end with the focus back in the field (a check refusing the leave, a LostFocus taking the focus
-// back, the control it went to shut by them), the field was never left, and its refused entry
-// holds the keys typed there as it did.
-class FieldBeingLeft {
-public:
-    explicit FieldBeingLeft(QWidget* field);
-    ~FieldBeingLeft();
-    FieldBeingLeft(const FieldBeingLeft&) = delete;
-    FieldBeingLeft& operator=(const FieldBeingLeft&) = delete;
-
-private:
-    FieldShowingItsOwn showing_;
-    QPointer<QWidget> field_;
 };
 
 // Tells, as tellRefused does, why the field's leave was refused: that refusal holds nothing, and
@@ -204,10 +187,13 @@ QString shownRefusal(const QWidget* field = nullptr);
 inline const QString kHeldKeysWords =
     QStringLiteral("O que foi digitado em seguida também não foi aceito.");
 
-// The words of the field's refused entry still pending, empty when none is; forgetting it is the
-// save's, once it has told it.
+// The words of the field's refused entry still pending, empty when none is; ending it is the
+// save's, once it has told it (FieldEvents.h tellPendingRefusals).
 QString pendingRefusal(const QWidget* field);
 void forgetPendingRefusal(QWidget* field);
+// The form gave its edit up or ended it (a single-record form's Cancelar, its save done): the
+// refused entries of its fields end, and their words go.
+void endRefusedEntriesIn(QWidget* form);
 
 // A value the program put in that the field's rule refuses stays shown whole, marked: a pale
 // red ground, and the words why when the pointer rests on it; unmarking gives the field back its
@@ -221,6 +207,9 @@ void unmarkNeedsCorrection(QWidget* field);
 // is captioned in the frame around it ("" when there is none). (common/FieldCaptions.h names the
 // field that holds a table's column, for messages that know only the column.)
 QString captionOnScreen(const QWidget* field);
+// How a box's message about a field begins: "Campo \"Número\": ", by its caption on the screen
+// ("" when it has none).
+QString aboutField(const QWidget* field);
 
 // The box a field's text is typed into: the field itself, or an editable list's own box; null
 // for a field that holds no typed text.
