@@ -614,7 +614,8 @@ const TypedSequenceCase kEstablishmentShownTwoWays[] = {
 
 INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryLeftAndBack,
                          ::testing::Combine(::testing::ValuesIn(kEstablishmentShownTwoWays),
-                                            ::testing::ValuesIn(kEverySaveWay)),
+                                            ::testing::ValuesIn(kEverySaveWay),
+                                            ::testing::ValuesIn(kEveryComingBack)),
                          RefusedEntryLeftAndBackName());
 
 // A CNPJ whose check digits are wrong, saved again and again: each save refuses it, and the box

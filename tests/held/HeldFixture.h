@@ -522,16 +522,22 @@ struct NothingGivenName {
 };
 
 // A refused entry in a number, the field then left by Tab (a leave that passes) and come back to by
-// Shift+Tab: what the field's own handlers do to its text as it is left and as it gets the focus
-// (a coordinate shown in degrees and back in digits, a CNPJ's mask put on and taken off) is no act
-// of the operator's. The words stay, and each way of saving tells the entry once and stores
-// nothing; saved again, what the field kept.
+// Shift+Tab, or not come back to (the keys in the next field): what the field's own handlers do to
+// its text as it is left and as it gets the focus (a coordinate shown in degrees and back in
+// digits, a CNPJ's mask put on and taken off) is no act of the operator's. The words stay, and
+// each way of saving tells the entry once and stores nothing, the field given the focus with its
+// value selected, its own re-write as it gets the focus included: the number typed at once
+// replaces it, and is stored.
+enum class ComesBack { ByShiftTab, Not };
 class RefusedEntryLeftAndBack
     : public HeldFixture,
-      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay, ComesBack>> {};
+inline constexpr ComesBack kEveryComingBack[] = {ComesBack::ByShiftTab, ComesBack::Not};
 struct RefusedEntryLeftAndBackName {
     template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<2>(info.param) == ComesBack::Not ? "LeftThen" : "") +
+               saveWayName(std::get<1>(info.param));
     }
 };
 

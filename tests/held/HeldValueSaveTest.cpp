@@ -930,7 +930,7 @@ TEST_P(RefusedEntryGivenNothing, TheRestIsRefusedAndEverySaveTellsIt) {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryLeftAndBack);
 
 TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
-    const auto& [c, way] = GetParam();
+    const auto& [c, way, back] = GetParam();
     QMenuBar* menus = frameMenus(frame.get(), area);
     const StoredRows before = storeAndRead(c.store, c.value, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
@@ -943,9 +943,11 @@ TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
     QTest::keyClick(field, Qt::Key_Tab);
     settle();
     ASSERT_NE(QApplication::focusWidget(), field);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    settle();
-    ASSERT_EQ(QApplication::focusWidget(), field);
+    if (back == ComesBack::ByShiftTab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+    }
     EXPECT_EQ(wordsSeenBeside(field), words.toStdString());
 
     // Once the box that tells it is gone, the window system gives the keys to another window of
@@ -966,10 +968,14 @@ TEST_P(RefusedEntryLeftAndBack, EverySaveTellsItOnce) {
     EXPECT_EQ(QApplication::activeWindow(), field->window());
     EXPECT_EQ(QApplication::focusWidget(), field);
     mainScreen.hide();
-    // Saved again: what the field kept.
+    // The value kept selected, as the field shows it for typing: the number typed at once
+    // replaces it.
+    EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
+    typeAtPace(field, c.then, 50);
+    EXPECT_EQ(refusalShown().toStdString(), "");
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
-              c.kept.toStdString());
+              c.stored.toStdString());
 }
 
 // How the operator puts the caret before a place, or starts a selection there.

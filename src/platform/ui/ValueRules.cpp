@@ -245,10 +245,16 @@ protected:
                                       : std::nullopt;
         }
         // A length set since (a mask shown while the field was left) would cut a paste. Setting
-        // one puts the text in anew, without its selection: only when needed.
+        // one puts the text in anew, without its caret and selection (a save's selection of the
+        // value it names): only when needed, and they are given back.
         if ((event->type() == QEvent::FocusIn || event->type() == QEvent::DragEnter) &&
-            field_->maxLength() != kNoLengthLimit)
+            field_->maxLength() != kNoLengthLimit) {
+            const int caret = field_->cursorPosition();
+            const int start = field_->hasSelectedText() ? field_->selectionStart() : caret;
+            const int length = field_->hasSelectedText() ? field_->selectionLength() : 0;
             field_->setMaxLength(kNoLengthLimit);
+            placeCaret(field_, caret, start, length);
+        }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
             event->type() == QEvent::Drop || isMiddleButtonPaste(event))
             offeredLength_ = offeredLength(event);
