@@ -323,10 +323,7 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
     };
     for (const Case& c : cases) {
         QWidget* field = c.field();
-        if (auto* mask = qobject_cast<ui::MaskEdBox*>(field))
-            mask->setText(QString());
-        else
-            static_cast<QLineEdit*>(field)->clear();
+        test::emptyField(static_cast<QLineEdit*>(field));
         test::type(field, c.typed + QStringLiteral("x"));
         const bool refused = !c.message.isEmpty();
         if (refused)
@@ -335,10 +332,7 @@ TEST_F(AccidentPreventionTest, FieldChecksOnLeaving) {
         EXPECT_EQ(f.focusWidget() == field, refused) << c.typed.toStdString();
         if (refused) {
             // Emptied so that the next case may leave it.
-            if (auto* mask = qobject_cast<ui::MaskEdBox*>(field))
-                mask->setText(QString());
-            else
-                static_cast<QLineEdit*>(field)->clear();
+            test::emptyField(static_cast<QLineEdit*>(field));
         } else {
             auto* mask = qobject_cast<ui::MaskEdBox*>(field);
             EXPECT_EQ(mask ? mask->Text() : static_cast<QLineEdit*>(field)->text(), c.shown);

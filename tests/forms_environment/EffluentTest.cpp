@@ -202,7 +202,7 @@ TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
                  {QStringLiteral("5"), QStringLiteral("5,00"), false},
                  {QString(), QString(), false}};
     for (const Case& c : cases) {
-        form.txtQEFLNT->clear();
+        test::emptyField(form.txtQEFLNT);
         test::type(form.txtQEFLNT, c.typed);
         if (c.refused)
             expectCritical(QStringLiteral("O valor da Quantidade deve ser Maior do que Zero"));

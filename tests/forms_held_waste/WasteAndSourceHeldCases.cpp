@@ -475,8 +475,8 @@ HeldScene openNoiseSourceForItsQuantity(HeldFixture& f) {
 // The noise sources' quantity the only field changed: Shift+Tab from it goes to Fechar, which its
 // leave shuts as the record comes to count as changed (Cancelar opens instead), and the focus comes
 // back to it. The field was never left: the digits typed next are refused with its refused entry,
-// and every way of saving says what is wrong with the zero it kept and stores nothing; typed anew,
-// the quantity is stored.
+// and every way of saving tells the entry first, then, saved again, says what is wrong with the
+// zero it kept; neither stores anything. Typed anew, the quantity is stored.
 class QuantityLeftForAButtonItShuts : public HeldFixture,
                                       public ::testing::WithParamInterface<SaveWay> {};
 
@@ -503,14 +503,9 @@ TEST_P(QuantityLeftForAButtonItShuts, KeepsTheRefusedEntryAndItsKeys) {
     EXPECT_EQ(field->text().toStdString(), "0");
     EXPECT_TRUE(refusalShown().endsWith(ui::kHeldKeysWords)) << refusalShown().toStdString();
 
-    if (asksFirst(way))
-        dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
-    dialogs->expectMessageContaining(QStringLiteral("Maior do que Zero"));
-    saveBy(way, ui::formOf(field), scene.ok, menus);
-    dialogs->verifyDone();
-    expectKeptBut(before, read(QString::fromLatin1(rows)), QString());
+    saveRefused(way, scene, menus, field, kToldAtTheSave, before, rows);
+    saveRefused(way, scene, menus, field, QStringLiteral("Maior do que Zero"), before, rows);
 
-    ASSERT_EQ(QApplication::focusWidget(), field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     typeAtPace(field, QStringLiteral("5"), 50);
     saveScene(scene, Press::Mouse);

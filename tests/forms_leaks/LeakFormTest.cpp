@@ -64,7 +64,13 @@ TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
     test::clickAtCaret(m.mskAVAZMN);
     test::type(m.mskAVAZMN, QStringLiteral("/1x"));
     EXPECT_EQ(m.mskAVAZMN->ClipText(), QStringLiteral("1"));
-    // Enter types nothing: it presses Ok, whose press checks the date first.
+    // Enter types nothing: it presses Ok, whose press tells first what the date refused, and,
+    // pressed again, checks the date.
+    dialogs->expectMessageContaining(
+        QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"1\""));
+    QTest::keyClick(m.mskAVAZMN, Qt::Key_Return);
+    test::settle();
+    EXPECT_TRUE(dialogs->allShown());
     dialogs->expectMessage(common::dateIncorrectMessage(
         QStringLiteral("Preenchimento Incorreto da Data do Vazamento")));
     QTest::keyClick(m.mskAVAZMN, Qt::Key_Return);
@@ -95,7 +101,7 @@ TEST_F(LeakFormTest, DateFieldTakesDigitsAndRefusesBadOrFutureDates) {
         {today.toString(QStringLiteral("ddMMyyyy")), QString(), true},
     };
     for (const Case& c : cases) {
-        m.mskAVAZMN->setText(QString());
+        test::emptyField(m.mskAVAZMN);
         if (!c.typed.isEmpty())
             test::type(m.mskAVAZMN, c.typed);
         else

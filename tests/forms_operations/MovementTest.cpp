@@ -299,7 +299,7 @@ TEST_F(MovementTest, QuantityTakesDigitsAndOneCommaWithTwoDecimals) {
     };
     auto& m = openInclude();
     for (const Case& c : cases) {
-        m.txtQCOMBS->clear();
+        test::emptyField(m.txtQCOMBS);
         test::type(m.txtQCOMBS, c.typed);
         EXPECT_EQ(m.txtQCOMBS->text(), c.shown) << c.typed.toStdString();
         if (c.refusedDecimals > 0) {

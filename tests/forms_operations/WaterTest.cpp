@@ -300,7 +300,7 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
     auto& m = openInclude();
     for (QLineEdit* field : {m.txtQCONSMSANTR, m.txtQCONSMCOMRC}) {
         for (const Case& c : cases) {
-            field->clear();
+            test::emptyField(field);
             test::type(field, c.typed);
             EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
             if (c.refusedDecimals > 0) {
@@ -310,13 +310,13 @@ TEST_F(WaterTest, QuantitiesTakeFiveDigitsAndTwoDecimals) {
             }
         }
         // Backspace at the limit removes the comma alone.
-        field->clear();
+        test::emptyField(field);
         test::type(field, QStringLiteral("12345,"));
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_EQ(field->text(), QStringLiteral("12345"));
     }
     // Deleting a final comma gives the field back its five characters.
-    m.txtQCONSMSANTR->clear();
+    test::emptyField(m.txtQCONSMSANTR);
     test::type(m.txtQCONSMSANTR, QStringLiteral("123,"));
     QTest::keyClick(m.txtQCONSMSANTR, Qt::Key_Backspace);
     test::type(m.txtQCONSMSANTR, QStringLiteral("4567"));

@@ -333,6 +333,11 @@ TEST_F(BasinTest, AStoredCapacityBeyondItsFieldIsShownWholeAndRefusedAtOk) {
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("1234"));
     EXPECT_EQ(veq::test::refusalShown(),
               veq::test::refusedKeyWords(ui::kNumberOnlyMessage) + u' ' + ui::kHeldKeysWords);
+    // The letters refused are told first, once; every press then refuses the value kept.
+    dialogs->expectMessageContaining(
+        QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"1234\""));
+    test::press(m.cmdOk, m.focusWidget(), test::Press::Mouse);
+    dialogs->verifyDone();
     for (const test::Press how : test::kEveryPress) {
         SCOPED_TRACE(test::pressName(how));
         dialogs->expectMessage(QStringLiteral("Campo \"Capacidade (m³)\": ") +
@@ -369,19 +374,19 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
     auto& m = incluirBacia();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        m.txtQCONTN->clear();
+        test::emptyField(m.txtQCONTN);
         test::type(m.txtQCONTN, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.capacity));
         // A third decimal is refused aloud.
         if (QString::fromLatin1(c.typed).endsWith(QStringLiteral("555"))) {
             EXPECT_EQ(test::refusalShown(), test::refusedKeyWords(ui::tooManyDecimalsMessage(2)));
         }
-        m.txtNBACIA->clear();
+        test::emptyField(m.txtNBACIA);
         test::type(m.txtNBACIA, QString::fromLatin1(c.typed));
         EXPECT_EQ(m.txtNBACIA->text(), QString::fromLatin1(c.number));
     }
     // Backspace at the limit removes the comma alone.
-    m.txtQCONTN->clear();
+    test::emptyField(m.txtQCONTN);
     test::type(m.txtQCONTN, QStringLiteral("120,"));
     QTest::keyClick(m.txtQCONTN, Qt::Key_Backspace);
     EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("120"));

@@ -702,6 +702,11 @@ const char* pressName(Press how) {
 }
 
 void emptyField(QLineEdit* field) {
+    if (field->isEnabled() && !field->isReadOnly()) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        settle();
+    }
     if (auto* masked = qobject_cast<ui::MaskEdBox*>(field))
         masked->setText(QString());
     else

@@ -63,7 +63,9 @@ void choose(QComboBox* combo, const QString& text);
 // Turns the mouse wheel over the widget by `notches` (positive: away from the operator, up a
 // list), as the operator does without clicking, and processes events.
 void wheel(QWidget* widget, int notches);
-// Empties a field as a user would: a masked box goes back to its literals and prompts.
+// Empties a field as a user would: its whole text selected and deleted (Ctrl+A, Delete), an act
+// in the field that ends a refused entry pending there; a masked box goes back to its literals and
+// prompts. A field that takes no keys (shut, read-only) is emptied by the program.
 void emptyField(QLineEdit* field);
 // The text a field shows: a masked box's text with its literals and prompts.
 QString shownText(const QLineEdit* field);

@@ -16,6 +16,13 @@ void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit*
                           QWidget* refusedAt) {
     emptyField(field);
     type(field, typed);
+    // A key refused as it was typed is told first, once, before any check of the save speaks.
+    if (!ui::pendingRefusal(field).isEmpty()) {
+        dialogs->expectMessageContaining(QStringLiteral("o que foi digitado não foi aceito"));
+        press(ok, field, how);
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
     dialogs->expectMessage(message, ui::Ok, style, QStringLiteral("VEQ"));
     press(ok, field, how);
     EXPECT_TRUE(dialogs->allShown());

@@ -22,7 +22,8 @@ namespace veq::test {
 
 // Types a bad value into its emptied field, presses Ok from that field as `how` says, and checks
 // the refusal the operator sees: the one message (titled "VEQ", with `style`), then the focus on
-// `refusedAt`, the field itself unless given. What was stored is the caller's to check.
+// `refusedAt`, the field itself unless given. A key of the value refused as it was typed is told
+// first, by a press of its own. What was stored is the caller's to check.
 void typeAndExpectRefusal(DialogScript& dialogs, QAbstractButton* ok, QLineEdit* field,
                           const QString& typed, const QString& message, Press how,
                           int style = ui::OkOnly + ui::Critical, QWidget* refusedAt = nullptr);

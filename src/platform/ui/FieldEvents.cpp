@@ -469,9 +469,8 @@ private:
             return false;
         const Qt::FocusReason reason = event->reason();
         QPointer<QWidget> to = QApplication::focusWidget();
-        if (toldBeforeTheSave(to, true)) {
-            if (reason == Qt::MouseFocusReason)
-                ClickSwallower::start();
+        if (toldBeforeTheSave(to, reason, true)) {
+            ClickSwallower::start();
             return true;
         }
         const bool check = !validate_.empty() && causesValidation(to);
@@ -490,7 +489,7 @@ public:
     // the field the focus back. `moving` tells that Qt is moving the focus already, so that the
     // check first takes it back.
     bool leave(QPointer<QWidget> to, Qt::FocusReason reason, bool moving) {
-        if (toldBeforeTheSave(to, moving))
+        if (toldBeforeTheSave(to, reason, moving))
             return false;
         // Left by a press (its accelerator, Enter): the box's place as the operator leaves it,
         // for a check that gives it the focus back (Qt moving the focus kept it already).
@@ -577,14 +576,16 @@ public:
     }
 
 private:
-    // A press of a button that saves the form while a refused entry is pending in it: the entry is
-    // told before the field's leave checks speak, and the press goes no further. The focus moves
-    // the telling makes are no leave of the field (`moving`: Qt is moving the focus onto the button
-    // already, and it comes back first); a field told other than this one gets the focus as from a
-    // check, its GotFocus run. True when an entry was told.
-    bool toldBeforeTheSave(QWidget* to, bool moving) {
+    // A press of a button that saves the form (a click on it, or pressButton's leave: not a Tab
+    // onto it) while a refused entry is pending in the form: the entry is told before the field's
+    // leave checks speak, and the press goes no further. The focus moves the telling makes are no
+    // leave of the field (`moving`: Qt is moving the focus onto the button already, and it comes
+    // back first); a field told other than this one gets the focus as from a check, its GotFocus
+    // run. True when an entry was told.
+    bool toldBeforeTheSave(QWidget* to, Qt::FocusReason reason, bool moving) {
+        const bool pressed = !moving || reason == Qt::MouseFocusReason;
         QWidget* form = formOf(field_);
-        if (!to || !savesTheForm(to) || !form || !firstPendingField(form))
+        if (!pressed || !to || !savesTheForm(to) || !form || !firstPendingField(form))
             return false;
         QWidget* told = nullptr;
         {
