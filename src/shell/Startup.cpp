@@ -1153,7 +1153,8 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
                 QStringLiteral("não foi possível copiar o banco de dados para a pasta de trabalho: "
                                "%1")
                     .arg(win::causeOf({reading ? win::FileAct::Read : win::FileAct::Write,
-                                       reading ? result.backupPath : work->path(), error})));
+                                       reading ? result.backupPath : QFileInfo(path).absolutePath(),
+                                       error})));
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;
