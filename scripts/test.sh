@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+started=$SECONDS
 scripts/build.sh
+echo "build: $((SECONDS - started)) s wall"
 
 # The names at the top of the home, and what its settings, data, cache and documents folders
 # hold (but the compiler cache, which a build beside the tests may fill).
@@ -24,10 +26,12 @@ home_after=$(mktemp)
 trap 'rm -f "$home_before" "$home_after"' EXIT
 home_state >"$home_before"
 status=0
+started=$SECONDS
 # Each test program whole, in one process, and the tests that are no program's cases (the installed
 # program, the templates, the layers, the fuzz seeds); `ctest -L case` runs the cases one by one.
 (cd build && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 180 --label-exclude case \
     </dev/null) || status=$?
+echo "tests: $((SECONDS - started)) s wall"
 scripts/skip-reasons.sh build/Testing/Temporary/LastTest.log
 home_state >"$home_after"
 if ! diff "$home_before" "$home_after" >/dev/null; then
