@@ -34,13 +34,7 @@ seeds_program=
 if [ "${1:-}" = fuzz ]; then
     targets=(--target fuzzers)
     tests=fuzz
-    # Built where build/ is configured without configuring it again, so that CI can run this
-    # beside the tests that run there.
-    if [ -f build/build.ninja ]; then
-        cmake --build build --target veq_fuzz_seeds >/dev/null
-    else
-        scripts/build.sh veq_fuzz_seeds >/dev/null
-    fi
+    scripts/build.sh veq_fuzz_seeds >/dev/null
     seeds_program=$PWD/build/fuzz/veq_fuzz_seeds
 fi
 cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
