@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using namespace veq::exporting;
 using veq::test::recordsOf;
@@ -445,19 +448,19 @@ INSTANTIATE_TEST_SUITE_P(Marks, EffluentUnderRegionalMarks,
 
 // The files the process holds open under `folders` (each as its descriptor points to it), sorted:
 // the export's own, not the descriptors Qt's threads or the engine open and close on their own.
-QStringList openFilesUnder(const QStringList& folders) {
+std::vector<std::string> openFilesUnder(const QStringList& folders) {
     QStringList prefixes;
     for (const QString& folder : folders)
         prefixes << QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
-    QStringList open;
+    std::vector<std::string> open;
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
         const QString target = QFile::symLinkTarget(descriptors.filePath(fd));
         for (const QString& prefix : prefixes)
             if (target.startsWith(prefix))
-                open << target;
+                open.push_back(target.toStdString());
     }
-    open.sort();
+    std::sort(open.begin(), open.end());
     return open;
 }
 
@@ -467,8 +470,8 @@ TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
     // The operator's database (open before and after), its record of work beside it, the export
     // folder and the run's folder in it.
     const QStringList folders{f.program().root(), f.folder()};
-    const QStringList before = openFilesUnder(folders);
-    ASSERT_FALSE(before.isEmpty()) << "the fixture's database is open under its folder";
+    const std::vector<std::string> before = openFilesUnder(folders);
+    ASSERT_FALSE(before.empty()) << "the fixture's database is open under its folder";
     mergeSubmission(run().run);
     progress.value = 0;
     const ExportOutcome second = run();
