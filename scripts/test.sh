@@ -9,15 +9,16 @@ scripts/build.sh
 echo "build: $((SECONDS - started)) s wall"
 
 # The names at the top of the home, and what its settings, data, cache and documents folders
-# hold (but the compiler cache, which a build beside the tests may fill).
+# hold (but the compiler caches, which a build beside the tests may fill: this run's, and the
+# usual one when this run has another, as other builds of the same user keep filling it).
 home_state() {
     local cache
     cache=$(ccache -k cache_dir 2>/dev/null || true)
     ls -A "$HOME"
     for folder in .config .local .cache Documents Documentos; do
         [ -d "$HOME/$folder" ] || continue
-        find "$HOME/$folder" \( -path "${cache:-/nonexistent}" -o -path "$HOME/.config/ccache" \) \
-            -prune -o -printf '%p %s %T@\n'
+        find "$HOME/$folder" \( -path "${cache:-/nonexistent}" -o -path "$HOME/.cache/ccache" \
+            -o -path "$HOME/.config/ccache" \) -prune -o -printf '%p %s %T@\n'
     done | sort
 }
 
