@@ -23,8 +23,10 @@ mkdir "$work/ccache"
 sampler=$!
 echo "commit $(git rev-parse --short HEAD), processors $cores, empty compiler cache; log: $log"
 status=0
-(cd "$work/clone" && CCACHE_DIR="$work/ccache" taskset -c "$cores" bash .ci/run) >"$log" 2>&1 ||
-    status=$?
+# In a session of its own, as CI runs: the kernel shares the processors between sessions first, so
+# within the caller's session the run would also share them with whatever else it runs.
+(cd "$work/clone" && CCACHE_DIR="$work/ccache" setsid --wait taskset -c "$cores" bash .ci/run) \
+    >"$log" 2>&1 || status=$?
 grep '^=== .*s wall' "$log" || true
 sort -n "$work/load" | awk '{ v[NR] = $1; sum += $1 }
     END { if (NR) printf "load average (1 min, every 30 s): %.1f to %.1f, mean %.1f\n",
