@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QValidator>
 
@@ -417,9 +418,11 @@ private:
     QPlainTextEdit* lines_;
 };
 
-// What reaches a multi-line box of the statement past its guard (a tab a key typed, a text set by
-// the program) loses what the box cannot hold, told. Only what differs is replaced, as part of the
-// edit that brought it: Ctrl+Z undoes the two as one act, and what it undid before stays to undo.
+// What reaches a multi-line box of the statement past its guard (a text set by the program, a tab
+// typed where Tab does not move on) loses what the box cannot hold, told. Only what differs is
+// replaced, as part of the edit that brought it: Ctrl+Z undoes the two as one act, and what it
+// undid before stays to undo. A text of the program's (nothing to undo yet) is mended outside
+// the undo: Ctrl+Z never brings back what the box cannot hold.
 void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
@@ -434,12 +437,18 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         while (same < kept.size() - from && same < text.size() - from &&
                kept.at(kept.size() - 1 - same) == text.at(text.size() - 1 - same))
             ++same;
-        QTextCursor cursor(edit->document());
+        QTextDocument* document = edit->document();
+        const bool programsText = !document->isUndoAvailable();
+        if (programsText)
+            document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
         cursor.joinPreviousEditBlock();
         cursor.setPosition(static_cast<int>(from));
         cursor.setPosition(static_cast<int>(text.size() - same), QTextCursor::KeepAnchor);
         cursor.insertText(kept.mid(from, kept.size() - same - from));
         cursor.endEditBlock();
+        if (programsText)
+            document->setUndoRedoEnabled(true);
         if (dropped)
             tellDroppedCharacters();
     });
