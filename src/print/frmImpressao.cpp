@@ -6,6 +6,7 @@
 #include "common/ui/StatementRows.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
@@ -173,43 +174,27 @@ void frmImpressao::Command5_Click() {
 }
 
 void frmImpressao::ImprimePrimeira() {
-    const int row = fgrVEQi->currentRow();
-    if (const auto escolhida = common::rowStatement(fgrVEQi, row)) {
-        // The row was read before: its statement may have gone since, its code taken by another.
-        // Printed only once it is found to be the one chosen (a failed look-up was told).
-        bool conferida = false;
-        common::runTrapped([&] {
-            const QString recusa = escolhida->recusa(
-                conexao(), QStringLiteral("nada foi impresso"),
-                QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
-                               "de novo o VEQ a ser impresso."));
-            if (!recusa.isEmpty())
-                ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
-            conferida = recusa.isEmpty();
-        });
-        if (conferida)
-            ImprimePrimeira(escolhida->key());
-        return;
-    }
-    StatementKey key;
-    bool ok = false;
-    if (const auto carried = common::rowKey(fgrVEQi, row)) {
-        key = {carried->NMUNCP, carried->NSEQNC};
-        ok = true;
-    } else if (row >= 0 && fgrVEQi->item(row, 1) && fgrVEQi->item(row, 2)) {
-        // Columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
-        bool okM = false;
-        bool okS = false;
-        key = {fgrVEQi->item(row, 1)->text().trimmed().toInt(&okM),
-               fgrVEQi->item(row, 2)->text().trimmed().toInt(&okS)};
-        ok = okM && okS;
-    }
-    if (!ok) {
+    // Each row carries the statement the main screen read into it.
+    const auto escolhida = common::rowStatement(fgrVEQi, fgrVEQi->currentRow());
+    if (!escolhida) {
         ui::MsgBox(QStringLiteral("Selecione o VEQ a ser impresso"), ui::OkOnly + ui::Exclamation,
                    kTitulo);
         return;
     }
-    ImprimePrimeira(key);
+    // The row was read before: its statement may have gone since, its code taken by another.
+    // Printed only once it is found to be the one chosen (a failed look-up was told).
+    bool conferida = false;
+    common::runTrapped([&] {
+        const QString recusa = escolhida->recusa(
+            conexao(), QStringLiteral("nada foi impresso"),
+            QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
+                           "de novo o VEQ a ser impresso."));
+        if (!recusa.isEmpty())
+            ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
+        conferida = recusa.isEmpty();
+    });
+    if (conferida)
+        ImprimePrimeira(escolhida->key());
 }
 
 db::Database& frmImpressao::conexao() {
@@ -295,6 +280,23 @@ bool frmImpressao::contar(db::Database& db) {
     return true;
 }
 
+bool frmImpressao::saidaRecusada(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const report::ReportError& e) {
+        if (!e.systemFailure())
+            return false;
+        falhaDaSaida_ = e.description();
+    } catch (...) {
+        return false;
+    }
+    interrompida_ = true;
+    naoImpressas_.clear();
+    for (const Contada& c : contadas_)
+        naoImpressas_ << c.secao->title;
+    return true;
+}
+
 void frmImpressao::ImprimeSegunda() {
     const StatementKey key{NMUNCPImpr, NSEQNCImpr};
     db::Database& db = conexao();
@@ -302,6 +304,8 @@ void frmImpressao::ImprimeSegunda() {
     try {
         out = openOutput(QStringLiteral("Memorial VEQ %1").arg(codigoVEQ(key)), pdfName(key));
     } catch (...) {
+        if (saidaRecusada(std::current_exception()))
+            return;
         common::errorTail();
         interrompida_ = true;
         for (const Contada& c : contadas_)
@@ -319,6 +323,10 @@ void frmImpressao::ImprimeSegunda() {
             contadas_[i].relatorio.reset(); // its pages are drawn: their spool goes
             impressas << s.title;
         } catch (...) {
+            // A disk that refuses the output refuses every section after it: told once, at the
+            // end, with what was not printed.
+            if (saidaRecusada(std::current_exception()))
+                return;
             naoImpressas_ << s.title;
             if (!common::errorTail()) {
                 interrompida_ = true;
@@ -338,6 +346,8 @@ void frmImpressao::ImprimeSegunda() {
             naoImpressas_ << impressas;
         }
     } catch (...) {
+        if (saidaRecusada(std::current_exception()))
+            return;
         common::errorTail();
         naoImpressas_ << impressas;
     }
@@ -357,6 +367,7 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     ArquivoPdf.clear();
     Destino.clear();
     falhou_ = false;
+    falhaDaSaida_.clear();
     contadas_.clear();
     naoImpressas_.clear();
     interrompida_ = false;
@@ -419,6 +430,8 @@ void frmImpressao::mostrarConclusao() {
         return;
     }
     QString texto = QStringLiteral("Impressão não concluída.");
+    if (!falhaDaSaida_.isEmpty())
+        texto += kCrLf + falhaDaSaida_;
     if (falhou_) {
         ui::MsgBox(texto + onde, ui::OkOnly + ui::Exclamation, kTitulo);
         return;

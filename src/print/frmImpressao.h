@@ -50,8 +50,7 @@ public:
 
     // Load and show: the screen comes back in its designed state (label shown, OK disabled,
     // grid empty) at its place; returns the grid for the caller to fill. Each grid row carries
-    // its statement key (Qt::UserRole and Qt::UserRole + 1 of its first cell); without them,
-    // columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
+    // the statement it shows (common::setRowStatement).
     ui::FlexGrid* Show();
 
     // Prints the statement of the grid's current row.
@@ -117,6 +116,12 @@ private:
     bool interrompida_ = false;
     // The print service refused or failed the job.
     bool falhou_ = false;
+    // The disk refused the output's file (its words): the run stopped there, and nothing of it
+    // was kept.
+    QString falhaDaSaida_;
+    // Whether `error` is the disk's refusal of the output; then its words are kept, the run
+    // stops, and every section counted is one not printed.
+    bool saidaRecusada(std::exception_ptr error);
     // The window the print screen was opened from, and the one a run was started from.
     QPointer<QWidget> chamador_;
     QPointer<QWidget> origem_;

@@ -781,7 +781,7 @@ void frmTanquM::Incluir_Compartimento() {
             ownMessages(), captionScreens(kind_.step)))
         return;
     // The list shows the compartment just included chosen.
-    list().compartmentChoice->choose({wholeNumberIn(txtNCOMPR)});
+    list().detailChoice->choose({wholeNumberIn(txtNCOMPR)});
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
         backToList();
