@@ -5,6 +5,8 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+
 namespace veq::common {
 
 namespace {
@@ -67,6 +69,17 @@ std::optional<double> typedValue(const QString& text) {
     bool ok = false;
     const double value = number.plain().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<qlonglong> typedWhole(const QString& text) {
+    const win::TypedNumber number = win::readTyped(text.trimmed(), win::NumberMarks::regional());
+    if (!number.ok() || number.integerDigits.isEmpty() ||
+        std::any_of(number.decimals.begin(), number.decimals.end(),
+                    [](QChar digit) { return digit != QLatin1Char('0'); }))
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = number.integerDigits.toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(value) : std::nullopt;
 }
 
 } // namespace veq::common

@@ -21,5 +21,8 @@ QString Formatar_Numero(const QVariant& value, QChar decimal, QChar thousand);
 // A number as the operator types it (the one reader, platform/win/NumberReader.h, with the
 // regional marks; blanks around allowed); nothing when the text is empty or no such number.
 std::optional<double> typedValue(const QString& text);
+// A whole number as the operator types it (the same reader: "1.234" is 1234); nothing when the
+// text is empty, no such number, or a number with a fraction.
+std::optional<qlonglong> typedWhole(const QString& text);
 
 } // namespace veq::common

@@ -1,5 +1,7 @@
 #include "common/SuggestionText.h"
 
+#include <QStringList>
+
 namespace veq::common {
 
 QString suggestionAsStored(QString text) {
@@ -7,6 +9,32 @@ QString suggestionAsStored(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+SuggestionTaken suggestionTaken(const QString& given) {
+    SuggestionTaken taken;
+    taken.text.reserve(given.size());
+    for (const QChar c : given) {
+        if (c == QLatin1Char('\'')) {
+            taken.text += QLatin1Char('`');
+            taken.apostrophes = true;
+        } else if (c == QLatin1Char('|')) {
+            taken.bars = true;
+        } else {
+            taken.text += c;
+        }
+    }
+    return taken;
+}
+
+QString suggestionChangeWords(const SuggestionTaken& taken) {
+    QStringList words;
+    if (taken.apostrophes)
+        words << QStringLiteral("A sugestão não guarda o apóstrofo ('): ele foi trocado pelo "
+                                "acento grave (`).");
+    if (taken.bars)
+        words << QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.");
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace veq::common

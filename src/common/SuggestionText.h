@@ -12,4 +12,16 @@ inline constexpr int kSuggestionMaxLength = 65535;
 // (CR LF, CR or LF) becomes one blank.
 QString suggestionAsStored(QString text);
 
+// What the suggestion box takes of a text typed, pasted or dropped into it: an apostrophe becomes
+// a backquote and a vertical bar is left out, however the text comes.
+struct SuggestionTaken {
+    QString text;
+    bool apostrophes = false; // an apostrophe was turned into a backquote
+    bool bars = false;        // a vertical bar was left out
+};
+SuggestionTaken suggestionTaken(const QString& given);
+
+// The words telling the operator what the box changed of a text given to it ("" when nothing).
+QString suggestionChangeWords(const SuggestionTaken& taken);
+
 } // namespace veq::common

@@ -1,12 +1,14 @@
 #include "forms/AddressBlock.h"
 
 #include "common/FieldHelpers.h"
+#include "common/NumberText.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
 #include "core/TableRegistry.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/EntryForm.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -95,7 +97,7 @@ void showDDD(QLineEdit* box, const db::Field& stored) {
 QString formatDDD(const QString& text) {
     if (text.isEmpty())
         return text;
-    return QStringLiteral("%1").arg(text.toLongLong(), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(common::typedWhole(text).value_or(0), 3, 10, QLatin1Char('0'));
 }
 
 void digitsOnly(int& keyAscii) {
@@ -113,11 +115,12 @@ void numberField(QLineEdit* box) {
 bool phoneRefused(const QString& digits, PhoneTest test) {
     if (digits.isEmpty())
         return false;
-    return test == PhoneTest::Value ? digits.toLongLong() <= 999999 : digits.size() <= 6;
+    return test == PhoneTest::Value ? common::typedWhole(digits).value_or(0) <= 999999
+                                    : digits.size() <= 6;
 }
 
 bool dddWrong(const QString& text) {
-    return !text.isEmpty() && (text.size() <= 1 || text.toLongLong() < 10);
+    return !text.isEmpty() && (text.size() <= 1 || common::typedWhole(text).value_or(0) < 10);
 }
 
 void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
@@ -181,7 +184,7 @@ QString municipalityNameColumn(QStringView table) {
 }
 
 long long valueOf(const QString& digits) {
-    return digits.isEmpty() ? 0 : digits.toLongLong();
+    return common::typedWhole(digits).value_or(0);
 }
 
 } // namespace
@@ -312,7 +315,7 @@ void AddressBlock::wire() {
 }
 
 int AddressBlock::municipio() const {
-    return txtnMuncp->text().toInt();
+    return wholeNumberIn(txtnMuncp);
 }
 
 AddressValues AddressBlock::values() const {
@@ -526,8 +529,7 @@ void AddressBlock::txtCCEP_Validate(bool& cancel) {
 void AddressBlock::txtNTELFN_Validate(bool& cancel) {
     const QString digits = txtNTELFN->ClipText();
     QString message;
-    if (!rules_.telefoneRequired.isEmpty() && txtNDDD->text().toLongLong() >= 10 &&
-        digits.isEmpty())
+    if (!rules_.telefoneRequired.isEmpty() && wholeNumberIn(txtNDDD) >= 10 && digits.isEmpty())
         message = rules_.telefoneRequired;
     else if (!digits.isEmpty() && valueOf(digits) <= 999999)
         message = rules_.telefoneWrong;

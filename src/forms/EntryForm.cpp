@@ -1,5 +1,6 @@
 #include "forms/EntryForm.h"
 
+#include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "common/StatementKey.h"
 #include "common/ui/ErrorRoutine.h"
@@ -32,7 +33,7 @@ db::Database& dbVurez() {
 db::Param numberOrNull(const QString& text) {
     if (text.isEmpty())
         return db::Param();
-    return db::Param(text.toLongLong());
+    return db::Param(common::typedWhole(text).value_or(0));
 }
 
 db::Param textOrNull(const QString& text) {

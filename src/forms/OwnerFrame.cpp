@@ -141,21 +141,19 @@ bool checkOwner(const AddressBlock& prop) {
 
 db::Params ownerColumns(const AddressBlock& prop) {
     const AddressValues v = prop.values();
-    auto number = [](const QString& digits) {
-        return digits.isEmpty() ? db::Param() : db::Param(digits.toLongLong());
-    };
     // The owner row is written anew at every save: each column the operator left untouched is
     // written as it was stored.
     const AddressBlock& p = prop;
     return {kept(p.txtDRAZAOSOCIL, v.razaoSocial), kept(p.txtDCONTT, v.contato),
-            kept(p.txtDLOGRD, v.logradouro), kept(p.txtNLOGRD, number(v.numero)),
+            kept(p.txtDLOGRD, v.logradouro), kept(p.txtNLOGRD, numberOrNull(v.numero)),
             kept(p.txtDLOGRDCOMPM, db::Param::textOrNull(v.complemento)),
-            kept(p.txtDBAIRR, db::Param::textOrNull(v.bairro)), kept(p.txtCCEP, number(v.cep)),
-            kept(p.txtnMuncp, prop.municipio()),
+            kept(p.txtDBAIRR, db::Param::textOrNull(v.bairro)),
+            kept(p.txtCCEP, numberOrNull(v.cep)), kept(p.txtnMuncp, prop.municipio()),
             // The name is kept whenever the state is known, home state included.
             kept(p.cmbNMUNCP, v.uf.isEmpty() ? db::Param() : db::Param(v.nomeMunicipio)),
-            kept(p.txtNDDD, number(v.ddd)), kept(p.txtNTELFN, number(v.telefone)),
-            kept(p.txtNFAX, number(v.fax)), kept(p.txtDEMAIL, db::Param::textOrNull(v.email))};
+            kept(p.txtNDDD, numberOrNull(v.ddd)), kept(p.txtNTELFN, numberOrNull(v.telefone)),
+            kept(p.txtNFAX, numberOrNull(v.fax)),
+            kept(p.txtDEMAIL, db::Param::textOrNull(v.email))};
 }
 
 void insertOwner(db::Database& db, const ShownStatement& s, const QString& table,

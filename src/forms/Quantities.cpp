@@ -20,6 +20,10 @@ bool quantityValue(const QString& text, double& value) {
     return typed.has_value();
 }
 
+long long wholeNumberIn(const QLineEdit* box) {
+    return common::typedWhole(box->text()).value_or(0);
+}
+
 bool quantityMalformed(const QString& text) {
     double value = 0;
     return !text.isEmpty() && !quantityValue(text, value);

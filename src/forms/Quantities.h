@@ -29,6 +29,10 @@ db::Param quantityParam(const QString& text);
 // A quantity typed with the regional separators as a number; false when it is none.
 bool quantityValue(const QString& text, double& value);
 
+// The whole number a box shows, read as the operator types it (common::typedWhole: "1.234" is
+// 1234), whatever way the form is saved; 0 when it shows none, as an empty box always read.
+long long wholeNumberIn(const QLineEdit* box);
+
 // A stored number as the program shows it: the regional decimal separator, no thousands
 // separator; empty for NULL.
 QString quantityText(const db::Field& value);

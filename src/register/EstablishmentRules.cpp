@@ -1,6 +1,7 @@
 #include "register/EstablishmentRules.h"
 
 #include "common/FieldHelpers.h"
+#include "common/NumberText.h"
 #include "platform/db/Database.h"
 
 namespace veq::reg {
@@ -43,19 +44,17 @@ std::optional<QString> dddAceito(const QString& text) {
         return text;
     if (text.size() == 1)
         return std::nullopt;
-    bool ok = false;
-    const long long value = text.toLongLong(&ok);
-    if (!ok || value < 10)
+    const std::optional<qlonglong> value = common::typedWhole(text);
+    if (!value || *value < 10)
         return std::nullopt;
-    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(*value, 3, 10, QLatin1Char('0'));
 }
 
 bool telefoneIncorreto(const QString& digits) {
     if (digits.isEmpty())
         return false;
-    bool ok = false;
-    const long long value = digits.toLongLong(&ok);
-    return !ok || value <= 999999;
+    const std::optional<qlonglong> value = common::typedWhole(digits);
+    return !value || *value <= 999999;
 }
 
 QDate dataDigitada(const QString& maskedText) {

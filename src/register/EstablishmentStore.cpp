@@ -1,5 +1,6 @@
 #include "register/EstablishmentStore.h"
 
+#include "common/NumberText.h"
 #include "core/TableRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
@@ -16,12 +17,11 @@ using db::Param;
 Param numero(const QString& digits) {
     if (digits.isEmpty())
         return Param();
-    bool ok = false;
-    const long long value = digits.toLongLong(&ok);
-    if (!ok)
+    const std::optional<qlonglong> value = common::typedWhole(digits);
+    if (!value)
         throw win::RunTimeError(win::kTypeMismatch,
                                 QStringLiteral("Tipos incompatíveis: \"%1\"").arg(digits));
-    return Param(value);
+    return Param(*value);
 }
 
 Param texto(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "common/CgcCpf.h"
 #include "common/FieldHelpers.h"
+#include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "common/ui/FieldWidgets.h"
@@ -102,7 +103,7 @@ ui::MaskEdBox* mascarado(QWidget* parent, const QString& mask, double left, doub
 }
 
 int inteiro(const QString& text) {
-    return text.trimmed().toInt();
+    return static_cast<int>(common::typedWhole(text).value_or(0));
 }
 
 } // namespace
@@ -555,7 +556,7 @@ void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
     if (ui::leftToGiveUp())
         return;
     const QString text = txtNINSCRESTDL->text();
-    if (!text.isEmpty() && text.toLongLong() == 0) {
+    if (!text.isEmpty() && common::typedWhole(text).value_or(0) == 0) {
         ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
                    kTitulo);
         txtNINSCRESTDL->setFocus();
@@ -767,7 +768,7 @@ void frmVEQCadast::Consistir_Dados() {
         break;
     }
     const QString inscricao = txtNINSCRESTDL->text();
-    if (!inscricao.isEmpty() && inscricao.toLongLong() == 0)
+    if (!inscricao.isEmpty() && common::typedWhole(inscricao).value_or(0) == 0)
         return falha(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
                      txtNINSCRESTDL);
     if (mskACADST->ClipText().isEmpty())

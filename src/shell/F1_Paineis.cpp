@@ -13,12 +13,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListChoice.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
 #include "shell/ShellHooks.h"
 
 #include <QDir>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -217,8 +217,9 @@ void F1_TelaPrincipal::createSuggestionsPanel() {
     Text1 = new QPlainTextEdit(panel);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1, 210, 1800, 6852, 2385);
-    Text1->installEventFilter(this);
     ui::applyFileTextRule(Text1);
+    // The key filter is a rule of the box: typed, pasted or dropped, a text meets it.
+    ui::setKeyHandlerFilter(Text1, [this](const QString& given) { return Text1_KeyPress(given); });
     cmdInsere = newButton(QStringLiteral("OK"), panel, 735, 4605, 1545, 360);
     cmdExcluir = newButton(QStringLiteral("Excluir/Limpar"), panel, 2715, 4605, 1545, 360);
     cmdTelaPrincipal = newButton(QStringLiteral("Tela Principal"), panel, 4695, 4605, 1545, 360);
@@ -746,20 +747,11 @@ void F1_TelaPrincipal::cmdExcluir_Click() {
     });
 }
 
-bool F1_TelaPrincipal::Text1_KeyPress(QKeyEvent* event) {
-    if (event->text() == QStringLiteral("|"))
-        return true; // dropped
-    if (event->text() == QStringLiteral("'")) {
-        Text1->insertPlainText(QStringLiteral("`"));
-        return true;
-    }
-    return false;
-}
-
-bool F1_TelaPrincipal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress)
-        return Text1_KeyPress(static_cast<QKeyEvent*>(event));
-    return QWidget::eventFilter(watched, event);
+std::optional<QString> F1_TelaPrincipal::Text1_KeyPress(const QString& given) {
+    const common::SuggestionTaken taken = common::suggestionTaken(given);
+    if (const QString words = common::suggestionChangeWords(taken); !words.isEmpty())
+        ui::tellRefused(Text1, words);
+    return taken.text;
 }
 
 } // namespace veq::shell

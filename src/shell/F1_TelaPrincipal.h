@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -207,8 +208,9 @@ private:
     void Sugestao_Gravada(const QString& message);
     void setExportFolder(const QString& folder);
     void refreshFileList();
-    bool Text1_KeyPress(QKeyEvent* event);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The suggestion box's key filter, met by every text typed, pasted or dropped into it: what
+    // the box takes of it, the change told.
+    std::optional<QString> Text1_KeyPress(const QString& given);
 
     db::Database& dbform();
     void afterFirstDrawing();

@@ -451,6 +451,22 @@ const TypedSequenceCase kBasinSequences[] = {
      QStringLiteral("12")},
 };
 
+// The basin's capacity given nothing over its whole value.
+const NothingGivenCase kBasinNothingGiven[] = {
+    {"BasinCapacity",
+     storeDrainedBasin,
+     {"TB_POSTOBACIA", "QCONTN", 150.5},
+     openDrainedBasin,
+     []() -> QWidget* { return basin().txtQCONTN; },
+     "SELECT * FROM TB_POSTOBACIA",
+     "DDESTN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Basin, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kBasinNothingGiven),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
+                         NothingGivenName());
+
 INSTANTIATE_TEST_SUITE_P(Basin, TypedSequenceSave,
                          ::testing::Combine(::testing::ValuesIn(kBasinSequences),
                                             ::testing::ValuesIn(kTypingPaces)),

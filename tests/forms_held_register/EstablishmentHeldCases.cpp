@@ -536,6 +536,33 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::ValuesIn(kEveryGivingNothing), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
+// A mark typed over the whole street number, refused with the value still selected: an empty text
+// or a blank dropped on the selection, or a blank pasted over it, changes nothing and ends
+// nothing; the rest of the number is refused with the mark, and the save stores the number kept.
+const TypedSequenceCase kStreetNumberMarkOverItsValue = {"StreetNumberMarkOverItsValue",
+                                                         storeEstablishment,
+                                                         {"EMPRS", "NLOGRD", 250},
+                                                         openEstablishment,
+                                                         ESTABLISHMENT_FIELD(txtNLOGRD),
+                                                         kEstablishmentRows,
+                                                         "NLOGRD",
+                                                         TypedSequenceCase::OverAll,
+                                                         QStringLiteral(",50"),
+                                                         true,
+                                                         true,
+                                                         QStringLiteral("250"),
+                                                         TypedSequenceCase::SelectAll,
+                                                         QStringLiteral("50"),
+                                                         QStringLiteral("50")};
+
+INSTANTIATE_TEST_SUITE_P(EstablishmentOverItsValue, RefusedEntryGivenNothing,
+                         ::testing::Combine(::testing::Values(kStreetNumberMarkOverItsValue),
+                                            ::testing::Values(GivesNothing::DropOfNothing,
+                                                              GivesNothing::DropOfABlank,
+                                                              GivesNothing::PasteOfABlank),
+                                            ::testing::ValuesIn(kEverySaveInSight)),
+                         RefusedEntryGivenNothingName());
+
 // The pasted telephone with nothing between: the box re-written as the save leaves it is no act
 // of the operator's, and every way of saving tells the mark.
 INSTANTIATE_TEST_SUITE_P(
@@ -545,7 +572,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(GivesNothing::NothingBetween), ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
-// The street number given nothing over its whole value.
+// The street number, the area code, the CNPJ and the state registration given nothing over
+// their whole value.
 const NothingGivenCase kEstablishmentNothingGiven[] = {
     {"StreetNumber",
      storeEstablishment,
@@ -554,12 +582,49 @@ const NothingGivenCase kEstablishmentNothingGiven[] = {
      ESTABLISHMENT_FIELD(txtNLOGRD),
      kEstablishmentRows,
      "DFANTS"},
+    {"AreaCode",
+     storeEstablishment,
+     {"EMPRS", "NDDD", 19},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtndddemprs),
+     kEstablishmentRows,
+     "DFANTS"},
+    {"Cnpj",
+     storeEstablishment,
+     {"EMPRS", "CCGC", 11222333000181LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtcCnpj),
+     kEstablishmentRows,
+     "DFANTS",
+     true},
+    {"StateRegistration",
+     storeEstablishment,
+     {"EMPRS", "NINSCRESTDL", 110042490114LL},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNINSCRESTDL),
+     kEstablishmentRows,
+     "DFANTS"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, NothingGivenSave,
                          ::testing::Combine(::testing::ValuesIn(kEstablishmentNothingGiven),
-                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
                          NothingGivenName());
+
+// The street number and the state registration typed with thousands separators: the record's
+// checks (a registration of zero is wrong) and its row read the number.
+const TypedNumberCase kEstablishmentTypedNumbers[] = {
+    {"StreetNumber", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows, "NLOGRD", QStringLiteral("1.234"), QStringLiteral("1234")},
+    {"StateRegistration", storeEstablishment, openEstablishment,
+     ESTABLISHMENT_FIELD(txtNINSCRESTDL), kEstablishmentRows, "NINSCRESTDL",
+     QStringLiteral("110.042.490.114"), QStringLiteral("110042490114")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, TypedNumberSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentTypedNumbers),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         TypedNumberName());
 
 // The coordinates and the CNPJ, which their own handlers show one way once left and another as
 // they get the focus: a sign refused before a coordinate, a letter after a CNPJ, the rest refused

@@ -241,7 +241,7 @@ const NothingGivenCase kGeneralDataNothingGiven[] = {
 
 INSTANTIATE_TEST_SUITE_P(GeneralData, NothingGivenSave,
                          ::testing::Combine(::testing::ValuesIn(kGeneralDataNothingGiven),
-                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
                          NothingGivenName());
 
 // Numbers typed as an operator types them, then saved.

@@ -501,6 +501,41 @@ INSTANTIATE_TEST_SUITE_P(ResponsibleAndContacts, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
+// The responsible person's street number and CPF given nothing over their whole value.
+const NothingGivenCase kResponsibleNothingGiven[] = {
+    {"ResponsibleStreetNumber",
+     storeResponsible,
+     {"TB_POSTORESPN", "NLOGRD", 2507},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNLOGRD),
+     kResponsibleRows,
+     "DRESPN"},
+    {"ResponsibleCpf",
+     storeResponsible,
+     {"TB_POSTORESPN", "CCPF", 12345678909LL},
+     openResponsible,
+     PEOPLE_FIELD(txtCCPF),
+     kResponsibleRows,
+     "DRESPN",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Responsible, NothingGivenSave,
+                         ::testing::Combine(::testing::ValuesIn(kResponsibleNothingGiven),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
+                         NothingGivenName());
+
+// The responsible person's street number typed with a thousands separator: its row reads 1234.
+const TypedNumberCase kResponsibleTypedNumbers[] = {
+    {"ResponsibleStreetNumber", storeResponsible, openResponsible, PEOPLE_FIELD(block->txtNLOGRD),
+     kResponsibleRows, "NLOGRD", QStringLiteral("1.234"), QStringLiteral("1234")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Responsible, TypedNumberSave,
+                         ::testing::Combine(::testing::ValuesIn(kResponsibleTypedNumbers),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         TypedNumberName());
+
 // ---- land use ----
 
 frmVurezUSOOCUPCSOLO& landUse() {

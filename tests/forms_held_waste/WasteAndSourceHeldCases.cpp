@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::ValuesIn(kEverySaveInSight)),
     RefusedEntryGivenNothingName());
 
-// The waste's quantity given nothing over its whole value.
+// The waste's quantity and the noise sources' quantity given nothing over their whole value.
 const NothingGivenCase kQuantityNothingGiven[] = {
     {"WasteQuantity",
      storeWaste,
@@ -312,12 +312,32 @@ const NothingGivenCase kQuantityNothingGiven[] = {
      []() -> QWidget* { return waste().txtQRESDU; },
      kWasteRows,
      "DRESDU"},
+    {"NoiseSources",
+     storeNoiseSource,
+     {"TB_POSTORUIDO", "QFONTE", 250},
+     openNoiseSourceForItsQuantity,
+     []() -> QWidget* { return noiseSource().txtQFONTE; },
+     "SELECT * FROM TB_POSTORUIDO",
+     "HTERMNFUNCM"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quantities, NothingGivenSave,
                          ::testing::Combine(::testing::ValuesIn(kQuantityNothingGiven),
-                                            ::testing::ValuesIn(kEveryPasteOfNothing)),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
                          NothingGivenName());
+
+// The noise sources' quantity typed with a thousands separator: its checks (above zero, at most
+// 32767) and its row read 1234.
+const TypedNumberCase kQuantityTypedNumbers[] = {
+    {"NoiseSources", storeNoiseSource, openNoiseSourceForItsQuantity,
+     []() -> QWidget* { return noiseSource().txtQFONTE; }, "SELECT * FROM TB_POSTORUIDO", "QFONTE",
+     QStringLiteral("1.234"), QStringLiteral("1234")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quantities, TypedNumberSave,
+                         ::testing::Combine(::testing::ValuesIn(kQuantityTypedNumbers),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         TypedNumberName());
 
 // The noise sources' check refuses a quantity of zero as it is left, with a box, the focus given
 // back, and empties it (the form's own check then says what is wrong with a zero or an empty

@@ -493,10 +493,13 @@ struct RefusedEntryGivenNothingName {
     }
 };
 
-// A number of a form opened on its stored rows, another field changed, its whole value selected
-// and given nothing (GivesNothing: Ctrl+V or Shift+Insert with the clipboard empty, a
-// middle-click with nothing to paste): the field shows its value, still selected, and Ok stores
-// every column as it was but the other field's.
+// A number of a form opened on its stored rows, another field changed, its last digit taken off
+// by the operator, then its whole value selected and given nothing (GivesNothing: Ctrl+V or
+// Shift+Insert with the clipboard empty, a middle-click with nothing to paste, an empty text
+// dropped on it) or a lone blank (pasted, dropped): the field shows its value, still selected, a
+// blank refused with words unless the field takes blanks out of what it is given (a CNPJ, a CPF);
+// Ctrl+Z gives back the digit taken off, and Ok stores every column as it was but the other
+// field's.
 struct NothingGivenCase {
     const char* name;
     void (*store)(HeldFixture&);
@@ -505,12 +508,16 @@ struct NothingGivenCase {
     QWidget* (*field)();
     const char* rows;
     const char* changedColumn; // the other field's
+    bool blankTakenOut = false; // a document number: a blank given is nothing, untold
 };
 inline void PrintTo(const NothingGivenCase& c, std::ostream* os) {
     *os << c.name;
 }
-inline constexpr GivesNothing kEveryPasteOfNothing[] = {
-    GivesNothing::PasteOfNothing, GivesNothing::ShiftInsertOfNothing, GivesNothing::MiddleClick};
+inline constexpr GivesNothing kEveryNothingGiven[] = {
+    GivesNothing::PasteOfNothing, GivesNothing::ShiftInsertOfNothing,
+    GivesNothing::MiddleClick,    GivesNothing::DropOfNothing,
+    GivesNothing::PasteOfABlank,  GivesNothing::ShiftInsertOfABlank,
+    GivesNothing::DropOfABlank};
 class NothingGivenSave
     : public HeldFixture,
       public ::testing::WithParamInterface<std::tuple<NothingGivenCase, GivesNothing>> {};
@@ -518,6 +525,33 @@ struct NothingGivenName {
     template <class Info> std::string operator()(const Info& info) const {
         return std::string(std::get<0>(info.param).name) +
                givesNothingName(std::get<1>(info.param));
+    }
+};
+
+// A whole number typed with thousands separators ("1.234") over the whole value of a field of a
+// form opened on its stored rows, the form then saved every way (SaveWay) without the field being
+// left first: every check of the form and the row it writes read the number as the number reader
+// does, and the column holds it.
+struct TypedNumberCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* column; // the field's
+    QString typed;      // key by key, over the whole value
+    QString stored;     // what the column then holds, as text
+};
+inline void PrintTo(const TypedNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class TypedNumberSave : public HeldFixture,
+                        public ::testing::WithParamInterface<std::tuple<TypedNumberCase, SaveWay>> {
+};
+// The case's name, then the way of saving.
+struct TypedNumberName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
     }
 };
 

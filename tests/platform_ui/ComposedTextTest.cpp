@@ -386,6 +386,111 @@ TEST(ComposedKeysTest, ADecomposedPasteIsUndoneAsOneEdit) {
     form.Unload();
 }
 
+// The program never empties what Ctrl+Z undoes. A key whose character the box holds composed
+// (U+212B, the angstrom sign, held as "Å") is undone as an edit of its own, what was typed before
+// it still undone after, in every box of a text; a box emptied, then given a text by Ctrl+V,
+// undoes the paste, then the emptying, one at a time, in every kind of box.
+struct UndoBox {
+    const char* name;
+    QWidget* (*of)(const TextsForm&);
+};
+const UndoBox kTextBoxes[] = {
+    {"LineWithKeyHandler", [](const TextsForm& f) -> QWidget* { return f.upper; }},
+    {"PlainLine", [](const TextsForm& f) -> QWidget* { return f.plain; }},
+    {"Lines", [](const TextsForm& f) -> QWidget* { return f.lines; }},
+};
+void PrintTo(const UndoBox& box, std::ostream* os) {
+    *os << box.name;
+}
+
+// What the box holds as the operator sees it (a masked box's blank places included).
+QString heldIn(const QWidget* field) {
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field))
+        return lines->toPlainText();
+    return veq::test::shownText(static_cast<const QLineEdit*>(field));
+}
+
+class UndoTest : public ::testing::TestWithParam<UndoBox> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    QWidget* box() const { return GetParam().of(form); }
+    QString held() const { return heldIn(box()); }
+    void undo() { QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier); }
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+};
+
+using ComposedKeyUndoTest = UndoTest;
+
+TEST_P(ComposedKeyUndoTest, IsAnEditOfItsOwn) {
+    enter(box(), QStringLiteral("Sala "), Entry::Typed);
+    veq::test::typeKey(box(), QString(QChar(0x212B)));
+    EXPECT_TEXT(held(), QStringLiteral("Sala Å"));
+    undo();
+    EXPECT_TEXT(held(), QStringLiteral("Sala "));
+    undo();
+    EXPECT_TEXT(held(), QString());
+    EXPECT_TEXT(veq::test::refusalShown(), QString());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTextBox, ComposedKeyUndoTest, ::testing::ValuesIn(kTextBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EmptiedBox {
+    UndoBox box;
+    const char* value;  // typed first, key by key
+    const char* pasted; // pasted once the box is emptied
+};
+const EmptiedBox kEmptiedBoxes[] = {
+    {kTextBoxes[0], "RUA A", "RUA B"},
+    {kTextBoxes[1], "RUA A", "RUA B"},
+    {kTextBoxes[2], "RUA A", "RUA B"},
+    {{"Document", [](const TextsForm& f) -> QWidget* { return f.cnpj; }},
+     "11222333000181",
+     "11.444.777/0001-61"},
+    {{"Date", [](const TextsForm& f) -> QWidget* { return f.date; }}, "07082005", "01/02/2003"},
+    {{"Telephone", [](const TextsForm& f) -> QWidget* { return f.telephone; }},
+     "34567890",
+     "2345-6789"},
+};
+
+void PrintTo(const EmptiedBox& c, std::ostream* os) {
+    *os << c.box.name;
+}
+
+class EmptiedThenPastedTest : public ::testing::TestWithParam<EmptiedBox> {
+protected:
+    void SetUp() override { form.Show(); }
+    void TearDown() override { form.Unload(); }
+    TextsForm form;
+    veq::test::DialogScript dialogs;
+};
+
+TEST_P(EmptiedThenPastedTest, UndoesThePasteThenTheEmptying) {
+    const EmptiedBox& c = GetParam();
+    QWidget* field = c.box.of(form);
+    const auto held = [field] { return heldIn(field); };
+    enter(field, QString::fromUtf8(c.value), Entry::Typed);
+    const QString typed = held();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    const QString emptied = held();
+    ASSERT_NE(emptied, typed);
+    enter(field, QString::fromUtf8(c.pasted), Entry::Paste);
+    const QString pasted = held();
+    ASSERT_NE(pasted, emptied);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TEXT(held(), emptied);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TEXT(held(), typed);
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfBox, EmptiedThenPastedTest, ::testing::ValuesIn(kEmptiedBoxes),
+                         [](const auto& info) { return std::string(info.param.box.name); });
+
 // Each refusal names its real cause.
 struct WrongCauseCase {
     const char* name;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +58,7 @@ enum class Kind {
     Cep,
     Text15,
     Coordinate6,
+    TextList,
 };
 
 // A form with one field of each kind and a shut Ok, whose accelerator does nothing in them.
@@ -74,6 +76,7 @@ public:
     ui::MaskEdBox* cep = nullptr;
     QLineEdit* text15 = nullptr;
     ui::MaskEdBox* coordinate = nullptr;
+    QComboBox* list = nullptr;
     QPushButton* cmdOk = nullptr;
 
     QLineEdit* field(Kind kind) const {
@@ -102,6 +105,8 @@ public:
             return text15;
         case Kind::Coordinate6:
             return coordinate;
+        case Kind::TextList:
+            return list->lineEdit();
         }
         return nullptr;
     }
@@ -136,6 +141,11 @@ protected:
         coordinate = new ui::MaskEdBox(QString(), this);
         coordinate->setMaxLength(6);
         ui::applyFileTextRule(coordinate);
+        // A list a text is typed into, of the statement.
+        list = new QComboBox(this);
+        list->setEditable(true);
+        list->addItems({QStringLiteral("ALVENARIA"), QStringLiteral("CONCRETO")});
+        ui::applyFileTextRule(list->lineEdit());
         cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
         cmdOk->setEnabled(false);
         int y = 0;
@@ -145,11 +155,11 @@ protected:
                            static_cast<QWidget*>(digits6), static_cast<QWidget*>(quantity6),
                            static_cast<QWidget*>(telephone), static_cast<QWidget*>(cep),
                            static_cast<QWidget*>(text15), static_cast<QWidget*>(coordinate),
-                           static_cast<QWidget*>(cmdOk)}) {
+                           static_cast<QWidget*>(list), static_cast<QWidget*>(cmdOk)}) {
             w->setGeometry(10, y, 160, 24);
             y += 30;
         }
-        setClientSizeTwips(4000, 6200);
+        setClientSizeTwips(4000, 6700);
     }
 };
 
@@ -1231,28 +1241,35 @@ INSTANTIATE_TEST_SUITE_P(EveryKey, HeldEntryTest,
                                     betweenName(std::get<1>(info.param));
                          });
 
-// A paste that puts nothing in (Ctrl+V or Shift+Insert with the clipboard empty, a middle-click
-// with nothing to paste) over a part of the value selected, in every kind of box: the box keeps
-// its value and the selection, with no refused entry pending as with one.
+// What brings nothing (Ctrl+V or Shift+Insert with the clipboard empty, a middle-click with
+// nothing to paste, an empty text dropped on the selection) and a lone blank pasted or dropped,
+// over a part of the value selected, in every kind of box: the box keeps its value and the
+// selection, with no refused entry pending as with one, and Ctrl+Z then undoes what it undid
+// before. A blank is nothing to a box that takes it out of what it is given (a document number, a
+// masked box); the others refuse it with words.
 struct NothingGivenCase {
     const char* name;
     Kind kind;
     const char* value; // typed first, key by key
+    bool blankRefused; // a blank given is refused with words
 };
 const NothingGivenCase kNothingGiven[] = {
-    {"Digits", Kind::Digits6, "2507"},
-    {"Quantity", Kind::Quantity6And2, "1250,75"},
-    {"WholeQuantity", Kind::WholeQuantity3, "125"},
-    {"KeyHandledDigits", Kind::FilteredDigits, "2507"},
-    {"DocumentNumber", Kind::Document5, "12345"},
-    {"Date", Kind::Date, "07082005"},
-    {"Telephone", Kind::Telephone, "34567890"},
-    {"Text", Kind::Text15, "RUA DAS FLORES"},
-    {"BoxWithoutAMask", Kind::Coordinate6, "224531"},
+    {"Digits", Kind::Digits6, "2507", true},
+    {"Quantity", Kind::Quantity6And2, "1250,75", true},
+    {"WholeQuantity", Kind::WholeQuantity3, "125", true},
+    {"KeyHandledDigits", Kind::FilteredDigits, "2507", true},
+    {"DocumentNumber", Kind::Document5, "12345", false},
+    {"Date", Kind::Date, "07082005", false},
+    {"Telephone", Kind::Telephone, "34567890", false},
+    {"Text", Kind::Text15, "RUA DAS FLORES", true},
+    {"BoxWithoutAMask", Kind::Coordinate6, "224531", true},
+    {"TextList", Kind::TextList, "TIJOLO", true},
 };
-const veq::test::GivesNothing kEveryEmptyPaste[] = {veq::test::GivesNothing::PasteOfNothing,
-                                                    veq::test::GivesNothing::ShiftInsertOfNothing,
-                                                    veq::test::GivesNothing::MiddleClick};
+const veq::test::GivesNothing kEveryNothingGiven[] = {
+    veq::test::GivesNothing::PasteOfNothing, veq::test::GivesNothing::ShiftInsertOfNothing,
+    veq::test::GivesNothing::MiddleClick,    veq::test::GivesNothing::DropOfNothing,
+    veq::test::GivesNothing::PasteOfABlank,  veq::test::GivesNothing::ShiftInsertOfABlank,
+    veq::test::GivesNothing::DropOfABlank};
 
 class NothingGivenTest
     : public ::testing::TestWithParam<std::tuple<NothingGivenCase, veq::test::GivesNothing>> {
@@ -1263,12 +1280,17 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
-TEST_P(NothingGivenTest, LeavesTheValueAndItsSelection) {
+TEST_P(NothingGivenTest, LeavesTheValueItsSelectionAndItsUndo) {
     const auto& [c, given] = GetParam();
     QLineEdit* field = form.field(c.kind);
     veq::test::readyToGiveNothing(given, QString());
     veq::test::type(field, QString::fromUtf8(c.value));
     const QString shown = field->displayText();
+    // What Ctrl+Z undoes of the typing, done again.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    const QString undone = field->displayText();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(field->displayText(), shown);
     // Two places selected from the second, by keys.
     QTest::keyClick(field, Qt::Key_Home);
     QTest::keyClick(field, Qt::Key_Right);
@@ -1281,13 +1303,18 @@ TEST_P(NothingGivenTest, LeavesTheValueAndItsSelection) {
     EXPECT_EQ(field->displayText(), shown);
     EXPECT_EQ(field->selectedText(), selected);
     EXPECT_EQ(field->selectionStart(), 1);
-    EXPECT_EQ(veq::test::refusalShown(), QString());
+    EXPECT_EQ(veq::test::refusalShown().isEmpty(),
+              !(c.blankRefused && veq::test::givesABlank(given)))
+        << veq::test::refusalShown().toStdString();
     EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(ui::pendingRefusal(field), QString());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->displayText(), undone);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, NothingGivenTest,
                          ::testing::Combine(::testing::ValuesIn(kNothingGiven),
-                                            ::testing::ValuesIn(kEveryEmptyPaste)),
+                                            ::testing::ValuesIn(kEveryNothingGiven)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     veq::test::givesNothingName(std::get<1>(info.param));

@@ -182,12 +182,75 @@ TEST_F(Suggestions, AChangeThatFindsNoRowIsNotReportedAsDone) {
     settle();
 }
 
-TEST_F(Suggestions, TheTextTurnsApostrophesIntoBackquotesAndDropsBars) {
+// The panel's filter is a rule of its box: typed, committed, pasted or dropped, an apostrophe
+// becomes a backquote and a vertical bar is left out, the operator told with words beside the box;
+// the suggestion is stored as the box shows it.
+struct FilteredCase {
+    const char* name;
+    const char* given;
+    const char* shown;
+    QString words;
+};
+const FilteredCase kFiltered[] = {
+    {"Apostrophe", "D'AGUA", "D`AGUA",
+     QStringLiteral(
+         "A sugestão não guarda o apóstrofo ('): ele foi trocado pelo acento grave (`).")},
+    {"Bar", "A|B", "AB",
+     QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.")},
+    {"BarAlone", "|", "",
+     QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.")},
+};
+
+class SuggestionFilter : public Suggestions,
+                         public ::testing::WithParamInterface<std::tuple<FilteredCase, Entry>> {};
+
+TEST_P(SuggestionFilter, IsMetHoweverTheTextComesAndTold) {
+    const auto& [c, how] = GetParam();
     addStatement(100, 1, QStringLiteral("POSTO X"));
     ASSERT_TRUE(load());
     open(0);
-    type(screen->Text1, QStringLiteral("D'A|B"));
-    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("D`AB"));
+    enter(screen->Text1, QStringLiteral("BOA "), Entry::Typed);
+    enter(screen->Text1, QString::fromUtf8(c.given), how);
+    const QString shown = QStringLiteral("BOA ") + QString::fromUtf8(c.shown);
+    EXPECT_EQ(screen->Text1->toPlainText(), shown);
+    EXPECT_EQ(refusalShown(), c.words);
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(100, 1).toString(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, SuggestionFilter,
+                         ::testing::Combine(::testing::ValuesIn(kFiltered),
+                                            ::testing::ValuesIn(kEveryEntry)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    entryName(std::get<1>(info.param));
+                         });
+
+// Tab in the suggestion moves on to the next control, as in any text box: nothing is put into the
+// suggestion, nothing is said, and Ctrl+Z still undoes what was typed.
+TEST_F(Suggestions, TabMovesOnAndPutsNothingIn) {
+    addStatement(100, 1, QStringLiteral("POSTO X"));
+    ASSERT_TRUE(load());
+    open(0);
+    type(screen->Text1, QStringLiteral("BOM"));
+    QTest::keyClick(screen->Text1, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(screen->Text1->toPlainText(), QStringLiteral("BOM"));
+    // On to the panel's next control.
+    EXPECT_NE(QApplication::focusWidget(), screen->Text1);
+    EXPECT_TRUE(screen->PnAviso[0]->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(refusalShown(), QString());
+    EXPECT_TRUE(dialogs->shown().empty());
+    focus(screen->Text1);
+    QTest::keyClick(screen->Text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(screen->Text1->toPlainText(), QString());
+    QTest::keyClick(screen->Text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
+    QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(100, 1).toString(), QStringLiteral("BOM"));
 }
 
 // A suggestion longer than the program keeps (a paste, say) is refused, whatever the panel held.

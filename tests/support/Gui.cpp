@@ -460,6 +460,14 @@ const char* givesNothingName(GivesNothing how) {
         return "DropOfARefusedText";
     case GivesNothing::MiddleClick:
         return "MiddleClickOfNothing";
+    case GivesNothing::DropOfNothing:
+        return "DropOfNothing";
+    case GivesNothing::PasteOfABlank:
+        return "CtrlVOfABlank";
+    case GivesNothing::ShiftInsertOfABlank:
+        return "ShiftInsertOfABlank";
+    case GivesNothing::DropOfABlank:
+        return "DropOfABlank";
     }
     return "";
 }
@@ -467,8 +475,14 @@ const char* givesNothingName(GivesNothing how) {
 void readyToGiveNothing(GivesNothing how, const QString& refused) {
     const bool nothing =
         how == GivesNothing::NothingBetween || how == GivesNothing::PasteOfNothing ||
-        how == GivesNothing::ShiftInsertOfNothing || how == GivesNothing::MiddleClick;
-    QGuiApplication::clipboard()->setText(nothing ? QString() : refused);
+        how == GivesNothing::ShiftInsertOfNothing || how == GivesNothing::MiddleClick ||
+        how == GivesNothing::DropOfNothing || how == GivesNothing::DropOfABlank;
+    QString pasted = refused;
+    if (nothing)
+        pasted.clear();
+    else if (givesABlank(how))
+        pasted = QStringLiteral(" ");
+    QGuiApplication::clipboard()->setText(pasted);
     if (QGuiApplication::clipboard()->supportsSelection())
         QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
 }
@@ -484,6 +498,8 @@ void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
     const int length = static_cast<int>(field->selectedText().size());
     const int caret = field->cursorPosition();
     const QPoint elsewhere = placeOf(field, away);
+    // On the selection, where there is one.
+    const QPoint onTheSelection = length > 0 ? placeOf(field, start + length / 2) : elsewhere;
     if (length > 0)
         field->setSelection(caret == start ? start + length : start,
                             caret == start ? -length : length);
@@ -492,12 +508,28 @@ void giveNothing(QLineEdit* field, GivesNothing how, const QString& refused) {
         break;
     case GivesNothing::PasteOfNothing:
     case GivesNothing::PasteRefused:
+    case GivesNothing::PasteOfABlank:
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         break;
     case GivesNothing::ShiftInsertOfNothing:
     case GivesNothing::ShiftInsertRefused:
+    case GivesNothing::ShiftInsertOfABlank:
         QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
         break;
+    case GivesNothing::DropOfNothing:
+    case GivesNothing::DropOfABlank: {
+        QMimeData data;
+        data.setText(how == GivesNothing::DropOfABlank ? QStringLiteral(" ") : QString());
+        QDragEnterEvent enterEvent(onTheSelection, Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+        QApplication::sendEvent(field, &enterEvent);
+        QDragMoveEvent move(onTheSelection, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(QPointF(onTheSelection), Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        break;
+    }
     case GivesNothing::MenuPasteRefused: {
         const QPoint inside(field->width() / 2, field->height() / 2);
         QContextMenuEvent opening(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));

@@ -157,8 +157,11 @@ void doIdle(QLineEdit* field, Idle what);
 // What looks like an act in a field but puts nothing in it: Ctrl+V and Shift+Insert with the
 // clipboard empty, or holding a text the field refuses; Colar of the field's menu with such a
 // text; such a text dragged into the field and dropped away from its caret; a middle-click away
-// from the caret with nothing to paste (offscreen there is no selection to paste). NothingBetween:
-// no act at all, to see a sequence's refused entry alone through what comes after it.
+// from the caret with nothing to paste (offscreen there is no selection to paste); an empty text
+// dragged into the field and dropped on its selection (away from the caret when none); a lone
+// blank pasted by Ctrl+V or Shift+Insert, or dropped as the empty text is, which a box of numbers
+// takes as nothing or refuses. NothingBetween: no act at all, to see a sequence's refused entry
+// alone through what comes after it.
 enum class GivesNothing {
     NothingBetween,
     PasteOfNothing,
@@ -167,13 +170,22 @@ enum class GivesNothing {
     ShiftInsertRefused,
     MenuPasteRefused,
     DropRefused,
-    MiddleClick
+    MiddleClick,
+    DropOfNothing,
+    PasteOfABlank,
+    ShiftInsertOfABlank,
+    DropOfABlank
 };
 inline constexpr GivesNothing kEveryGivingNothing[] = {
     GivesNothing::PasteOfNothing,   GivesNothing::ShiftInsertOfNothing,
     GivesNothing::PasteRefused,     GivesNothing::ShiftInsertRefused,
     GivesNothing::MenuPasteRefused, GivesNothing::DropRefused,
-    GivesNothing::MiddleClick};
+    GivesNothing::MiddleClick,      GivesNothing::DropOfNothing};
+// Whether it gives a blank (which a box of numbers may refuse with words).
+inline bool givesABlank(GivesNothing how) {
+    return how == GivesNothing::PasteOfABlank || how == GivesNothing::ShiftInsertOfABlank ||
+           how == GivesNothing::DropOfABlank;
+}
 const char* givesNothingName(GivesNothing how);
 // Puts on the clipboard what it gives (nothing, or `refused`, a text the field refuses), before
 // the refusal: a clipboard changed takes the selection out of a box.

@@ -6,6 +6,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/Chain.h"
 #include "forms/ColumnLimits.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -169,7 +170,7 @@ bool frmVurezEntrg::validateRecord() {
         return false;
     }
     // A full box is never called empty: a count of none is wrong, not missing.
-    if (optANEXO[0]->isChecked() && txtNQUANT->text().toInt() <= 0) {
+    if (optANEXO[0]->isChecked() && wholeNumberIn(txtNQUANT) <= 0) {
         fieldError(QStringLiteral("Preenchimento incorreto da quantidade de anexos: com documentos "
                                   "anexos, a quantidade é de 1 ou mais."),
                    txtNQUANT);
@@ -185,10 +186,10 @@ void frmVurezEntrg::writeRecord(db::Database& db, Operation) {
     db.execute(QStringLiteral("INSERT INTO TB_POSTOENTRG (NMUNCP, NSEQNC, AINFRM, DNOME, DCARGO, "
                               "NRG, IANEXO, NQUANT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {s.NMUNCP, s.NSEQNC, s.AINFRM, kept(txtDNOME, txtDNOME->text()),
-                kept(txtDCARGO, txtDCARGO->text()), kept(txtNRG, txtNRG->text().toLongLong()),
+                kept(txtDCARGO, txtDCARGO->text()), kept(txtNRG, wholeNumberIn(txtNRG)),
                 kept(QList<QAbstractButton*>(optANEXO.begin(), optANEXO.end()),
                      db::Param::yesNo(optANEXO[0]->isChecked())),
-                kept(txtNQUANT, optANEXO[0]->isChecked() ? txtNQUANT->text().toInt() : 0)});
+                kept(txtNQUANT, optANEXO[0]->isChecked() ? wholeNumberIn(txtNQUANT) : 0)});
 }
 
 int frmVurezEntrg::deleteRecord(db::Database& db) {

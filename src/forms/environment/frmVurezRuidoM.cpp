@@ -6,6 +6,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/OpenedRow.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/environment/frmVurezRuido.h"
@@ -127,7 +128,7 @@ void frmVurezRuidoM::createBody() {
         const QString text = txtQFONTE->text();
         if (text.isEmpty())
             return;
-        const qlonglong value = text.toLongLong();
+        const long long value = wholeNumberIn(txtQFONTE);
         if (value != 0) {
             txtQFONTE->setText(QString::number(value));
             return;
@@ -195,13 +196,13 @@ bool frmVurezRuidoM::Consistir_Registro() {
         {[&] { return txtQFONTE->text().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Quantidade de Equipamentos"), txtQFONTE},
         // A full box is never called empty: the words say what is wrong with what it shows.
-        {[&] { return txtQFONTE->text().toLongLong() > kMostEquipment; },
+        {[&] { return wholeNumberIn(txtQFONTE) > kMostEquipment; },
          QStringLiteral("Preenchimento Incorreto da Quantidade de Equipamentos: %1 é mais do que "
                         "os %2 que ela pode ter.")
              .arg(txtQFONTE->text())
              .arg(kMostEquipment),
          txtQFONTE},
-        {[&] { return txtQFONTE->text().toLongLong() == 0; }, kQuantityAboveZero, txtQFONTE},
+        {[&] { return wholeNumberIn(txtQFONTE) == 0; }, kQuantityAboveZero, txtQFONTE},
         {[&] { return mskHINICIFUNCM->ClipText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório da Hora de Início de Funcionamento"),
          mskHINICIFUNCM},
@@ -230,7 +231,7 @@ QVariantList frmVurezRuidoM::insertRecord(db::Database& db) {
         QStringLiteral("INSERT INTO TB_POSTORUIDO (NMUNCP, NSEQNC, AINFRM, IFONTE, QFONTE, "
                        "HINICIFUNCM, HTERMNFUNCM, DMEDDACONTR, DFONTEOUTRO) VALUES (?, ?, ?, "
                        "?, ?, ?, ?, ?, ?)"),
-        {s.NMUNCP, s.NSEQNC, s.AINFRM, tipoTag(), txtQFONTE->text().toInt(), hourOf(mskHINICIFUNCM),
+        {s.NMUNCP, s.NSEQNC, s.AINFRM, tipoTag(), wholeNumberIn(txtQFONTE), hourOf(mskHINICIFUNCM),
          hourOf(mskHTERMNFUNCM), measureValue(), otherDescription()});
     return {tipoTag()};
 }
@@ -243,7 +244,7 @@ void frmVurezRuidoM::updateRecord(db::Database& db) {
         QStringLiteral("UPDATE TB_POSTORUIDO SET QFONTE = ?, HINICIFUNCM = ?, "
                        "HTERMNFUNCM = ?, DMEDDACONTR = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                        "AND IFONTE = ?"),
-        {kept(txtQFONTE, txtQFONTE->text().toInt()), kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
+        {kept(txtQFONTE, wholeNumberIn(txtQFONTE)), kept(mskHINICIFUNCM, hourOf(mskHINICIFUNCM)),
          kept(mskHTERMNFUNCM, hourOf(mskHTERMNFUNCM)), kept(cmbDMEDDACONTR, measureValue()),
          s.NMUNCP, s.NSEQNC, key});
     // The description only for "Outros"; every other kind keeps what it has.

@@ -8,6 +8,7 @@
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
 #include "forms/OpenedRow.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/GasEquipList.h"
@@ -210,7 +211,7 @@ bool GasEquipForm::Consistir_Ligacao() {
                          .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? "
                                                "AND NBATRI = ? AND %2 = ?")
                                     .arg(kind().linkTable, kind().keyColumn),
-                                {s.NMUNCP, s.NSEQNC, chosenBattery(), txtNumero->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, chosenBattery(), wholeNumberIn(txtNumero)})
                          .isEmpty();
          },
          kBatteryTaken, cmbNBATRI},
@@ -231,10 +232,10 @@ void GasEquipForm::Incluir_Equipamento(db::Database& db) {
     if (cadstparcl == Fresh) {
         const QString nozzleColumn = txtNBICOS ? QStringLiteral("NBICO, ") : QString();
         const QString nozzleValue = txtNBICOS ? QStringLiteral("?, ") : QString();
-        db::Params values{s.NMUNCP,          s.NSEQNC,     s.AINFRM, txtNumero->text().toInt(),
+        db::Params values{s.NMUNCP,          s.NSEQNC,     s.AINFRM, wholeNumberIn(txtNumero),
                           txtNIDENT->text(), installDate()};
         if (txtNBICOS)
-            values.emplace_back(txtNBICOS->text().toInt());
+            values.emplace_back(wholeNumberIn(txtNBICOS));
         values.insert(values.end(), {maintenanceDate(), IPROPRTag(), ISITCATag()});
         db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NIDENT, AINSTL, "
                                   "%3AMANTNULTMA, IPROPR, ISITCA) VALUES (?, ?, ?, ?, ?, ?, %4?, "
@@ -251,7 +252,7 @@ void GasEquipForm::insertLink(db::Database& db) {
     db.execute(QStringLiteral("INSERT INTO %1 (NMUNCP, NSEQNC, AINFRM, %2, NBATRI, NMATRL) "
                               "VALUES (?, ?, ?, ?, ?, ?)")
                    .arg(kind().linkTable, kind().keyColumn),
-               {s.NMUNCP, s.NSEQNC, s.AINFRM, txtNumero->text().toInt(), chosenBattery(),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, wholeNumberIn(txtNumero), chosenBattery(),
                 chosenMaterial()});
 }
 
@@ -259,7 +260,7 @@ void GasEquipForm::Alterar_Equipamento(db::Database& db) {
     const ShownStatement& s = statement();
     db::Params values{kept(txtNIDENT, txtNIDENT->text()), kept(mskAINSTL, installDate())};
     if (txtNBICOS)
-        values.push_back(kept(txtNBICOS, txtNBICOS->text().toInt()));
+        values.push_back(kept(txtNBICOS, wholeNumberIn(txtNBICOS)));
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
     // The item the list opened, by its stored number.
@@ -276,7 +277,7 @@ void GasEquipForm::Alterar_Equipamento(db::Database& db) {
 QVariantList GasEquipForm::insertRecord(db::Database& db) {
     Incluir_Equipamento(db);
     writeOwnerRow(db);
-    return {static_cast<qlonglong>(txtNumero->text().toInt())};
+    return {static_cast<qlonglong>(wholeNumberIn(txtNumero))};
 }
 
 void GasEquipForm::updateRecord(db::Database& db) {
@@ -331,7 +332,7 @@ void GasEquipForm::includeItem() {
             return;
     }
     GasEquipList& list = equipList();
-    list.chooseItem({static_cast<qlonglong>(txtNumero->text().toInt())});
+    list.chooseItem({static_cast<qlonglong>(wholeNumberIn(txtNumero))});
     ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
                QStringLiteral("VEQ"));
     if (withLink) {

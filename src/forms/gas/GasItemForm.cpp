@@ -9,6 +9,7 @@
 #include "forms/EntryForm.h"
 #include "forms/EquipmentFields.h"
 #include "forms/OwnerFrame.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "platform/db/Database.h"
@@ -354,7 +355,7 @@ bool GasItemForm::Consistir_Proprietario() {
 
 void GasItemForm::Incluir_Proprietario(db::Database& db) {
     const ShownStatement& s = statement();
-    db::Params values{s.NMUNCP, s.NSEQNC, s.AINFRM, txtNumero->text().toInt()};
+    db::Params values{s.NMUNCP, s.NSEQNC, s.AINFRM, wholeNumberIn(txtNumero)};
     const db::Params columns = ownerColumns(*owner);
     values.insert(values.end(), columns.begin(), columns.end());
     db.execute(
@@ -370,7 +371,7 @@ void GasItemForm::writeOwnerRow(db::Database& db) {
     const ShownStatement& s = statement();
     db.execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                    .arg(kind_.ownerTable, kind_.keyColumn),
-               {s.NMUNCP, s.NSEQNC, txtNumero->text().toInt()});
+               {s.NMUNCP, s.NSEQNC, wholeNumberIn(txtNumero)});
     if (ownerShown())
         Incluir_Proprietario(db);
 }
@@ -380,7 +381,7 @@ bool GasItemForm::numberTaken() const {
     return !dbVurez()
                 .query(QStringLiteral("SELECT 1 FROM %1 WHERE NMUNCP = ? AND NSEQNC = ? AND %2 = ?")
                            .arg(kind_.itemTable, kind_.keyColumn),
-                       {s.NMUNCP, s.NSEQNC, txtNumero->text().toInt()})
+                       {s.NMUNCP, s.NSEQNC, wholeNumberIn(txtNumero)})
                 .isEmpty();
 }
 

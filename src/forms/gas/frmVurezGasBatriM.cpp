@@ -4,6 +4,7 @@
 #include "forms/AddressBlock.h"
 #include "forms/ColumnLimits.h"
 #include "forms/OpenedRow.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/gas/frmVurezGasBatri.h"
@@ -88,11 +89,11 @@ bool frmVurezGasBatriM::validate() {
 
 QVariantList frmVurezGasBatriM::insertRecord(db::Database& db) {
     const ShownStatement& s = statement();
-    const int number = txtNBATRI->text().toInt();
+    const int number = wholeNumberIn(txtNBATRI);
     db.execute(QStringLiteral("INSERT INTO TB_POSTOGASBATRI (NMUNCP, NSEQNC, AINFRM, NBATRI, "
                               "AINSTL, QCILND, AMANTNULTMA, IPROPR, ISITCA) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {s.NMUNCP, s.NSEQNC, s.AINFRM, number, installDate(), txtQCILND->text().toInt(),
+               {s.NMUNCP, s.NSEQNC, s.AINFRM, number, installDate(), wholeNumberIn(txtQCILND),
                 maintenanceDate(), IPROPRTag(), ISITCATag()});
     writeOwnerRow(db);
     return {static_cast<qlonglong>(number)};
@@ -100,7 +101,7 @@ QVariantList frmVurezGasBatriM::insertRecord(db::Database& db) {
 
 void frmVurezGasBatriM::updateRecord(db::Database& db) {
     const ShownStatement& s = statement();
-    db::Params values{kept(mskAINSTL, installDate()), kept(txtQCILND, txtQCILND->text().toInt())};
+    db::Params values{kept(mskAINSTL, installDate()), kept(txtQCILND, wholeNumberIn(txtQCILND))};
     const db::Params common = commonColumns();
     values.insert(values.end(), common.begin(), common.end());
     // The battery the list opened, by its stored number.

@@ -185,7 +185,7 @@ bool frmVurezConsmAguaM::Consistir_Agua() {
 
 QVariantList frmVurezConsmAguaM::insertRecord(db::Database& db) {
     const ShownStatement& s = statement();
-    const int number = txtNFONTEABASTIDENT->text().toInt();
+    const int number = wholeNumberIn(txtNFONTEABASTIDENT);
     tellAfterSave(Gravar_TotalAgua(db, statement(), [&] {
         db.execute(QStringLiteral("INSERT INTO TB_POSTOBALNCHIDRC (NMUNCP, NSEQNC, AINFRM, "
                                   "IFONTEABAST, NFONTEABASTIDENT, DFONTEABAST, QCONSMSANTR, "

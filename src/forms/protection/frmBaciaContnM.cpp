@@ -242,7 +242,7 @@ void frmBaciaContnM::optSDRENG_Click(int index) {
 }
 
 int frmBaciaContnM::basinNumber() const {
-    return txtNBACIA->text().toInt();
+    return wholeNumberIn(txtNBACIA);
 }
 
 int frmBaciaContnM::reservoirNumber() const {

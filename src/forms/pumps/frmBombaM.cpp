@@ -8,6 +8,7 @@
 #include "forms/EquipmentFields.h"
 #include "forms/OpenedRow.h"
 #include "forms/OwnerFrame.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/pumps/frmBomba.h"
@@ -278,7 +279,7 @@ bool frmBombaM::validate() {
             {[&] { return txtNBOMBA->text().isEmpty(); },
              QStringLiteral("Preenchimento Obrigatório do Número ") + item, txtNBOMBA},
             // Typed numbers start at 1; a stored one, shown read-only, is saved as it is.
-            {[&] { return inserting && txtNBOMBA->text().toInt() == 0; },
+            {[&] { return inserting && wholeNumberIn(txtNBOMBA) == 0; },
              QStringLiteral("Número ") + item + QStringLiteral(" Inválido"), txtNBOMBA},
             {[&] {
                  return inserting &&
@@ -286,7 +287,7 @@ bool frmBombaM::validate() {
                              .query(QStringLiteral("SELECT NBOMBA FROM TB_POSTOBOMBA WHERE NMUNCP "
                                                    "= ? AND NSEQNC = ? AND ITANQU = ? AND NBOMBA "
                                                    "= ?"),
-                                    {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNBOMBA->text().toInt()})
+                                    {s.NMUNCP, s.NSEQNC, kind_.itanqu, wholeNumberIn(txtNBOMBA)})
                              .isEmpty();
              },
              numberTaken(), txtNBOMBA},
@@ -317,7 +318,7 @@ bool frmBombaM::validate() {
 
 QVariantList frmBombaM::insertRecord(db::Database& db) {
     const ShownStatement& s = statement();
-    const int nbomba = txtNBOMBA->text().toInt();
+    const int nbomba = wholeNumberIn(txtNBOMBA);
     const bool report = chosenCode(cmbitesteestnq) == QLatin1String("R");
     // The protection columns of a pump are not entered here: no system, no type.
     db.execute(

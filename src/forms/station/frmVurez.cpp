@@ -91,7 +91,7 @@ void showOption(const Options& options, int index, const db::Field& stored) {
 }
 
 long long wholeValue(const QString& text) {
-    return text.isEmpty() ? 0 : text.toLongLong();
+    return common::typedWhole(text).value_or(0);
 }
 
 // A time typed "hh:mm" that is not whole or not a time of the day.
@@ -280,7 +280,7 @@ void frmVurez::createBody() {
     ui::onLostFocus(txtQFUNCNADMNS, addUp);
     ui::onLostFocus(txtQFUNCNOPERC, addUp);
     connect(txtTotal, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty() || text.toLongLong() != 0)
+        if (text.isEmpty() || wholeValue(text) != 0)
             return;
         ui::MsgBox(kNoStaff, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         leadTo(txtQFUNCNADMNS);

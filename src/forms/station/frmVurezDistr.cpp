@@ -1,9 +1,11 @@
 #include "forms/station/frmVurezDistr.h"
 
+#include "common/NumberText.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "core/TableRegistry.h"
 #include "forms/OpenedRow.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/station/frmVurezDistrConsl.h"
@@ -158,7 +160,7 @@ bool frmVurezDistr::Consistir_Distribuidora() {
         {[&] { return b.cmbNMUNCP->currentText().isEmpty(); },
          QStringLiteral("Preenchimento Obrigatório do Município"), b.cmbNMUNCP},
         {[&] {
-             const auto message = consscep(b.txtCCEP->Text(), b.txtnMuncp->text().toInt());
+             const auto message = consscep(b.txtCCEP->Text(), wholeNumberIn(b.txtnMuncp));
              return message && !message->isEmpty();
          },
          QStringLiteral("CEP Inválido para o Município"), b.txtCCEP},
@@ -207,9 +209,9 @@ db::Params frmVurezDistr::addressParams() const {
 db::Params frmVurezDistr::contactParams(const db::Param& typedName) const {
     const AddressValues v = block->values();
     const AddressBlock& b = *block;
-    return {kept(b.cmbNMUNCP, typedName), kept(b.txtNDDD, v.ddd.toLongLong()),
-            kept(b.txtNTELFN, v.telefone.toLongLong()), kept(b.txtNFAX, numberOrNull(v.fax)),
-            kept(b.txtDEMAIL, textOrNull(v.email))};
+    return {kept(b.cmbNMUNCP, typedName), kept(b.txtNDDD, common::typedWhole(v.ddd).value_or(0)),
+            kept(b.txtNTELFN, common::typedWhole(v.telefone).value_or(0)),
+            kept(b.txtNFAX, numberOrNull(v.fax)), kept(b.txtDEMAIL, textOrNull(v.email))};
 }
 
 QVariantList frmVurezDistr::insertRecord(db::Database& db) {

@@ -10,6 +10,7 @@
 #include "forms/EquipmentFields.h"
 #include "forms/OpenedRow.h"
 #include "forms/OwnerFrame.h"
+#include "forms/Quantities.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
 #include "forms/tanks/frmTanqu.h"
@@ -500,14 +501,14 @@ bool frmTanquM::Consistir_Tanque() {
     std::vector<Check> checks{
         {[&] { return txtNTANQU->text().isEmpty(); }, kind_.numberRequired, txtNTANQU},
         // Typed numbers start at 1; a stored one, shown read-only, is saved as it is.
-        {[&] { return including && txtNTANQU->text().toInt() == 0; }, kind_.numberInvalid,
+        {[&] { return including && wholeNumberIn(txtNTANQU) == 0; }, kind_.numberInvalid,
          txtNTANQU},
         {[&] {
              return including &&
                     !dbVurez()
                          .query(QStringLiteral("SELECT NTANQU FROM TB_POSTOTANQU WHERE NMUNCP = ? "
                                                "AND NSEQNC = ? AND ITANQU = ? AND NTANQU = ?"),
-                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNTANQU->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, wholeNumberIn(txtNTANQU)})
                          .isEmpty();
          },
          kind_.numberTaken, txtNTANQU},
@@ -535,7 +536,7 @@ bool frmTanquM::Consistir_Tanque() {
     checks.push_back({[&] {
                           if (including)
                               return false;
-                          const int count = txtQCOMPRT->text().toInt();
+                          const int count = wholeNumberIn(txtQCOMPRT);
                           if (count > QuantCompr)
                               compartmentsRaised = true;
                           return count < QuantCompr;
@@ -568,7 +569,7 @@ bool frmTanquM::Consistir_Compartimento() {
         // Items are numbered from 1, as tanks are; a stored one, shown read-only, is saved as it
         // is.
         {[&] {
-             return mode().includes(common::Subject::Compartment) && txtNCOMPR->text().toInt() == 0;
+             return mode().includes(common::Subject::Compartment) && wholeNumberIn(txtNCOMPR) == 0;
          },
          QStringLiteral("Número do Compartimento Inválido"), txtNCOMPR},
         {[&] {
@@ -577,8 +578,8 @@ bool frmTanquM::Consistir_Compartimento() {
                          .query(QStringLiteral("SELECT NCOMPR FROM TB_POSTOTANQUCOMPR WHERE "
                                                "NMUNCP = ? AND NSEQNC = ? AND ITANQU = ? AND "
                                                "NTANQU = ? AND NCOMPR = ?"),
-                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, txtNTANQU->text().toInt(),
-                                 txtNCOMPR->text().toInt()})
+                                {s.NMUNCP, s.NSEQNC, kind_.itanqu, wholeNumberIn(txtNTANQU),
+                                 wholeNumberIn(txtNCOMPR)})
                          .isEmpty();
          },
          kCompartmentTaken, txtNCOMPR},
@@ -600,7 +601,7 @@ bool frmTanquM::Consistir_Compartimento() {
 
 QVariantList frmTanquM::insertRecord(db::Database& db) {
     const ShownStatement& s = statement();
-    const int ntanqu = txtNTANQU->text().toInt();
+    const int ntanqu = wholeNumberIn(txtNTANQU);
     db::Params values{s.NMUNCP,
                       s.NSEQNC,
                       s.AINFRM,
@@ -609,7 +610,7 @@ QVariantList frmTanquM::insertRecord(db::Database& db) {
                       txtNIDENT->text(),
                       dateOf(mskAINSTL),
                       cmbNMATRL->currentData().toInt(),
-                      txtQCOMPRT->text().toInt(),
+                      wholeNumberIn(txtQCOMPRT),
                       reportDate(),
                       chosenCode(cmbIPROPR),
                       chosenCode(cmbISITCA),
@@ -638,7 +639,7 @@ void frmTanquM::updateRecord(db::Database& db) {
     db::Params values{kept(txtNIDENT, txtNIDENT->text()),
                       kept(mskAINSTL, dateOf(mskAINSTL)),
                       kept(cmbNMATRL, cmbNMATRL->currentData().toInt()),
-                      kept(txtQCOMPRT, txtQCOMPRT->text().toInt()),
+                      kept(txtQCOMPRT, wholeNumberIn(txtQCOMPRT)),
                       kept(mskATESTEESTNQ, reportDate()),
                       kept(cmbitesteestnq, chosenCode(cmbitesteestnq)),
                       kept(cmbIPROPR, chosenCode(cmbIPROPR)),
@@ -665,12 +666,12 @@ void frmTanquM::updateRecord(db::Database& db) {
 
 void frmTanquM::deleteOwner(db::Database& db) {
     forms::deleteOwner(db, statement(), QStringLiteral("TB_POSTOTANQUPROPR"),
-                       QStringLiteral("NTANQU"), kind_.itanqu, txtNTANQU->text().toInt());
+                       QStringLiteral("NTANQU"), kind_.itanqu, wholeNumberIn(txtNTANQU));
 }
 
 void frmTanquM::Incluir_Proprietario(db::Database& db) {
     insertOwner(db, statement(), QStringLiteral("TB_POSTOTANQUPROPR"), QStringLiteral("NTANQU"),
-                kind_.itanqu, txtNTANQU->text().toInt(), *prop);
+                kind_.itanqu, wholeNumberIn(txtNTANQU), *prop);
 }
 
 // ---- Ok ----
@@ -733,10 +734,10 @@ void frmTanquM::saveTank(bool inserting) {
     auto& s = common::state();
     if (inserting) {
         list().chooseItem(key);
-        s.QuantComprIncluir = txtQCOMPRT->text().toInt();
+        s.QuantComprIncluir = wholeNumberIn(txtQCOMPRT);
         startCompartmentEntry();
     } else if (compartmentsRaised) {
-        s.QuantComprIncluir = txtQCOMPRT->text().toInt() - QuantCompr;
+        s.QuantComprIncluir = wholeNumberIn(txtQCOMPRT) - QuantCompr;
         startCompartmentEntry();
         compartmentsRaised = false;
         if (isLoaded() && !kind_.aereo)
@@ -775,14 +776,14 @@ void frmTanquM::Incluir_Compartimento() {
                 "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
                 "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, txtNTANQU->text().toInt(),
-             txtNCOMPR->text().toInt(), cmbNBOCACARRG->currentData().toInt(),
-             txtQCAPCD->text().toInt(), cmbNCOMBS->currentData().toInt(),
-             txtQRESPRALTRA->text().toInt(), txtQRESPRDISTCRECPT->text().toInt()},
+            {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, wholeNumberIn(txtNTANQU),
+             wholeNumberIn(txtNCOMPR), cmbNBOCACARRG->currentData().toInt(),
+             wholeNumberIn(txtQCAPCD), cmbNCOMBS->currentData().toInt(),
+             wholeNumberIn(txtQRESPRALTRA), wholeNumberIn(txtQRESPRDISTCRECPT)},
             ownMessages(), captionScreens(kind_.step)))
         return;
     // The list shows the compartment just included chosen.
-    list().detailChoice->choose({txtNCOMPR->text().toInt()});
+    list().detailChoice->choose({wholeNumberIn(txtNCOMPR)});
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
         backToList();
@@ -803,10 +804,10 @@ void frmTanquM::Alterar_Compartimento() {
                            "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
                            "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
             {kept(cmbNBOCACARRG, cmbNBOCACARRG->currentData().toInt()),
-             kept(txtQCAPCD, txtQCAPCD->text().toInt()),
+             kept(txtQCAPCD, wholeNumberIn(txtQCAPCD)),
              kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
-             kept(txtQRESPRALTRA, txtQRESPRALTRA->text().toInt()),
-             kept(txtQRESPRDISTCRECPT, txtQRESPRDISTCRECPT->text().toInt()), s.NMUNCP, s.NSEQNC,
+             kept(txtQRESPRALTRA, wholeNumberIn(txtQRESPRALTRA)),
+             kept(txtQRESPRDISTCRECPT, wholeNumberIn(txtQRESPRDISTCRECPT)), s.NMUNCP, s.NSEQNC,
              kind_.itanqu, db::Param::fromVariant(chave.value(0)),
              db::Param::fromVariant(chave.value(1))},
             ownMessages(), captionScreens(kind_.step), true))

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormScope.h"
+#include "platform/ui/GivenText.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
@@ -364,12 +365,14 @@ private:
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
             return true;
         }
-        // A character in two halves (beyond the first 65,536), a key that types several, or one
-        // that composes with what stands beside it (an accent typed after its letter) goes
-        // through the handlers as the text it puts in.
+        // A character in two halves (beyond the first 65,536), a key that types several, one
+        // whose text the box holds composed (U+212B as "Å"), or one that composes with what
+        // stands beside it (an accent typed after its letter) goes through the handlers as the
+        // text it puts in.
         const QString typed = textOfKey(event);
         if (QLineEdit* edit = textBoxOf(field_);
-            edit && !typed.isEmpty() && (typed.size() > 1 || composesInBox(edit, typed))) {
+            edit && !typed.isEmpty() &&
+            (typed.size() > 1 || typed != event->text() || composesInBox(edit, typed))) {
             giveText(edit, typed, Given::Typed);
             return true;
         }
@@ -685,10 +688,14 @@ protected:
             return behindModal(watched) ||
                    typedIntoReadOnly(watched, static_cast<QKeyEvent*>(event)) ||
                    closesMenuOpenedByMouse(watched, static_cast<QKeyEvent*>(event)) ||
-                   pastesNothing(watched, static_cast<QKeyEvent*>(event));
+                   givesTheBoxNothing(watched, event);
+        case QEvent::InputMethod:
+            // A commit that brings nothing commits nothing; its pre-edit goes on.
+            if (givesTheBoxNothing(watched, event))
+                static_cast<QInputMethodEvent*>(event)->setCommitString(QString());
+            return behindModal(watched);
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
             return behindModal(watched);
         case QEvent::Polish:
             polish(watched);
@@ -716,9 +723,14 @@ protected:
             return false;
         case QEvent::FocusIn:
         case QEvent::DragLeave:
-        case QEvent::Drop:
             givePlaceBack(watched, event);
             return false;
+        case QEvent::Drop:
+            givePlaceBack(watched, event);
+            if (!givesTheBoxNothing(watched, event))
+                return false;
+            static_cast<QDropEvent*>(event)->ignore();
+            return true;
         default:
             return false;
         }
@@ -732,12 +744,13 @@ private:
         return box && !box->isReadOnly() && box->isEnabled() && formOf(box) ? box : nullptr;
     }
 
-    // A paste that puts nothing in changes nothing in a box, with a refused entry pending or
-    // none (Refusals.h): Ctrl+V or Shift+Insert with nothing on the clipboard is left undone, as
-    // Qt would take the selection out as it put the nothing in (a number emptied).
-    static bool pastesNothing(QObject* watched, const QKeyEvent* key) {
-        return key->matches(QKeySequence::Paste) && editableBoxOf(watched) &&
-               QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty();
+    // What brings nothing changes nothing in a box, with a refused entry pending or none
+    // (Refusals.h): a key, a commit, a paste or a drop that gives a box nothing, or only what its
+    // rule takes out without a word (GivenText.h), is left undone, as Qt would take the selection
+    // out as it put the nothing in (a number emptied) and a rule's mending would forget the undo.
+    static bool givesTheBoxNothing(QObject* watched, const QEvent* event) {
+        const QLineEdit* box = editableBoxOf(watched);
+        return box && givesNothing(box, event);
     }
 
     // So is a middle-click with nothing to paste (none where the window system keeps no
@@ -748,8 +761,7 @@ private:
         QLineEdit* box = event->button() == Qt::MiddleButton ? editableBoxOf(watched) : nullptr;
         if (!box)
             return false;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard->supportsSelection() || clipboard->text(QClipboard::Selection).isEmpty()) {
+        if (givesNothing(box, event)) {
             middleClickUndone_ = box;
             return true;
         }

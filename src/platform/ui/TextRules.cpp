@@ -1,6 +1,7 @@
 #include "platform/ui/TextRules.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GivenText.h"
 #include "platform/ui/Refusals.h"
 #include "platform/win/Cp1252.h"
 
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QValidator>
 
@@ -55,16 +57,32 @@ void showQuietly(QLineEdit* box, const QString& text) {
 }
 
 // Closes the running edit for Ctrl+Z, as Qt's own paste does: a move of the caret does, and the
-// caret and selection are put back as they were.
+// caret and selection are put back as they were. An empty box has no caret to move: clearing it,
+// which changes nothing there, closes the edit (an emptying, then a paste, undo one at a time).
 void separateEdit(QLineEdit* box) {
-    if (box->text().isEmpty())
+    if (box->text().isEmpty()) {
+        box->clear();
         return;
+    }
     const int caret = box->cursorPosition();
     const int start = box->selectionStart();
     const int length = static_cast<int>(box->selectedText().size());
     box->setCursorPosition(caret == 0 ? 1 : 0);
     placeCaret(box, caret, start, length);
 }
+
+// The key handlers of a field, kept by its box for giveText and giveLines.
+class KeyHandlers : public QObject {
+public:
+    KeyHandlers(QObject* box, KeyHandlerFilter filter) : QObject(box), filter(std::move(filter)) {
+        setObjectName(QLatin1String(kKeyHandlers));
+    }
+    static const KeyHandlers* of(const QObject* box) {
+        return box->findChild<KeyHandlers*>(QLatin1String(kKeyHandlers),
+                                            Qt::FindDirectChildrenOnly);
+    }
+    KeyHandlerFilter filter;
+};
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
 // drop and setText all pass through it.
@@ -210,8 +228,8 @@ private:
 // whole (its line breaks kept): refused naming the character when the box can hold none of it,
 // else what it cannot hold left out, told. Undone by Ctrl+Z as one edit. True when it went in.
 bool giveLines(QPlainTextEdit* lines, const QString& given, Given how,
-               std::optional<int> at = std::nullopt) {
-    if (lines->isReadOnly() || given.isEmpty())
+               std::optional<int> at = std::nullopt, bool asTheKeyTypesIt = false) {
+    if (lines->isReadOnly() || bringsNothing(lines, given))
         return false;
     const QString shown = lines->toPlainText();
     QTextCursor cursor = lines->textCursor();
@@ -219,17 +237,30 @@ bool giveLines(QPlainTextEdit* lines, const QString& given, Given how,
     const qsizetype end = at ? *at : cursor.selectionEnd();
     const ComposedEdit edit = composedEdit(shown, start, end, given);
     bool dropped = false;
-    const QString text = textTheFieldTakes(edit.text, true, &dropped);
+    QString text = textTheFieldTakes(edit.text, true, &dropped);
     if (text.isEmpty()) {
         tellRefused(lines,
                     refusalOfEdit(shown, edit, how != Given::Typed && given.toUcs4().size() > 1));
         return false;
     }
-    cursor.beginEditBlock();
+    // The box's own rule (its key handlers), met by every way in as by a key.
+    if (const KeyHandlers* handlers = KeyHandlers::of(lines)) {
+        const std::optional<QString> handled = handlers->filter(text);
+        if (!handled || handled->isEmpty())
+            return false;
+        text = *handled;
+    }
+    // A key that the box takes as it is typed goes in as Qt types it, undone with the keys typed
+    // with it; any other text is one edit of its own.
+    const bool typedAlone =
+        asTheKeyTypesIt && edit.from == start && edit.to == end && text == given;
+    if (!typedAlone)
+        cursor.beginEditBlock();
     cursor.setPosition(static_cast<int>(edit.from));
     cursor.setPosition(static_cast<int>(edit.to), QTextCursor::KeepAnchor);
     cursor.insertText(text);
-    cursor.endEditBlock();
+    if (!typedAlone)
+        cursor.endEditBlock();
     lines->setTextCursor(cursor);
     if (dropped)
         tellDroppedCharacters();
@@ -252,22 +283,31 @@ bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at 
     return line && giveText(line, text, how, at);
 }
 
-// What a key gives a text box of the statement at once: a paste key the clipboard's text, a key
-// whose text composes with what stands beside it the composed character. False for any other key,
-// left to the box.
+// What a key gives a text box of the statement at once: a paste key the clipboard's text; a key
+// whose text Qt would put in otherwise than the key brings it (a character the box holds composed,
+// U+212B as "Å"), or that composes with what stands beside it, the text it brings, as one edit: put
+// in by Qt and mended after, it would make Qt forget what Ctrl+Z undoes. A multi-line box's key
+// handlers meet every key there. False for any other key, left to the box.
 bool givesByKey(QWidget* box, const QKeyEvent* key) {
     if (key->matches(QKeySequence::Paste)) {
         giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard), Given::Pasted);
         return true;
     }
     const QString typed = textOfKey(key);
+    if (typed.isEmpty())
+        return false;
     auto* lines = qobject_cast<QPlainTextEdit*>(box);
     auto* line = qobject_cast<QLineEdit*>(box);
-    if (typed.isEmpty() ||
-        !(lines ? composesInLines(lines, typed) : line && composesInBox(line, typed)))
-        return false;
-    giveTo(box, typed, Given::Typed);
-    return true;
+    if (typed != key->text() ||
+        (lines ? composesInLines(lines, typed) : line && composesInBox(line, typed))) {
+        giveTo(box, typed, Given::Typed);
+        return true;
+    }
+    if (lines && KeyHandlers::of(lines)) {
+        giveLines(lines, typed, Given::Typed, std::nullopt, true);
+        return true;
+    }
+    return false;
 }
 
 // What a drop or the middle button gives a text box of the statement where the pointer is (the
@@ -335,14 +375,23 @@ protected:
 
 private:
     // A commit (a character the guard above let in) replaces what it composes with beside the
-    // caret; Qt then applies it with its pre-edit. An input method that replaces text itself is
-    // left to do so.
+    // caret, as the box's key handlers take it; Qt then applies it with its pre-edit. An input
+    // method that replaces text itself is left to do so.
     void composeCommit(QInputMethodEvent* commit) const {
         const QString given = commit->commitString();
         if (given.isEmpty() || commit->replacementLength() != 0 || commit->replacementStart() != 0)
             return;
         const QTextCursor cursor = lines_->textCursor();
-        const ComposedEdit edit = composedEditIn(lines_, given);
+        ComposedEdit edit = composedEditIn(lines_, given);
+        // The box's key handlers meet a commit as they meet a key.
+        if (const KeyHandlers* handlers = KeyHandlers::of(lines_)) {
+            const std::optional<QString> handled = handlers->filter(edit.text);
+            if (!handled || handled->isEmpty()) {
+                commit->setCommitString(QString());
+                return;
+            }
+            edit.text = *handled;
+        }
         commit->setCommitString(
             edit.text, static_cast<int>(edit.from - cursor.selectionStart()),
             static_cast<int>(edit.to - edit.from -
@@ -369,6 +418,11 @@ private:
     QPlainTextEdit* lines_;
 };
 
+// What reaches a multi-line box of the statement past its guard (a text set by the program, a tab
+// typed where Tab does not move on) loses what the box cannot hold, told. Only what differs is
+// replaced, as part of the edit that brought it: Ctrl+Z undoes the two as one act, and what it
+// undid before stays to undo. A text of the program's (nothing to undo yet) is mended outside
+// the undo: Ctrl+Z never brings back what the box cannot hold.
 void applyMultiLineRule(QPlainTextEdit* edit) {
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
@@ -376,16 +430,25 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         const QString kept = textTheFieldTakes(text, true, &dropped);
         if (kept == text)
             return;
-        const int pos = static_cast<int>(
-            textTheFieldTakes(text.left(edit->textCursor().position()), true).size());
-        {
-            const QSignalBlocker quiet(edit);
-            edit->setPlainText(kept);
-        }
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::min(pos, static_cast<int>(kept.size())));
-        edit->setTextCursor(cursor);
-        emit edit->textChanged();
+        qsizetype from = 0;
+        while (from < kept.size() && from < text.size() && kept.at(from) == text.at(from))
+            ++from;
+        qsizetype same = 0;
+        while (same < kept.size() - from && same < text.size() - from &&
+               kept.at(kept.size() - 1 - same) == text.at(text.size() - 1 - same))
+            ++same;
+        QTextDocument* document = edit->document();
+        const bool programsText = !document->isUndoAvailable();
+        if (programsText)
+            document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.joinPreviousEditBlock();
+        cursor.setPosition(static_cast<int>(from));
+        cursor.setPosition(static_cast<int>(text.size() - same), QTextCursor::KeepAnchor);
+        cursor.insertText(kept.mid(from, kept.size() - same - from));
+        cursor.endEditBlock();
+        if (programsText)
+            document->setUndoRedoEnabled(true);
         if (dropped)
             tellDroppedCharacters();
     });
@@ -456,19 +519,6 @@ private:
     QComboBox* list_ = nullptr;
 };
 
-// The key handlers of a field, kept by its box for giveText.
-class KeyHandlers : public QObject {
-public:
-    KeyHandlers(QObject* box, KeyHandlerFilter filter) : QObject(box), filter(std::move(filter)) {
-        setObjectName(QLatin1String(kKeyHandlers));
-    }
-    static const KeyHandlers* of(const QObject* box) {
-        return box->findChild<KeyHandlers*>(QLatin1String(kKeyHandlers),
-                                            Qt::FindDirectChildrenOnly);
-    }
-    KeyHandlerFilter filter;
-};
-
 const char* const kFileTextRuleOn = "veqFileTextRule";
 
 bool insideMarkedWindow(const QWidget* widget) {
@@ -489,6 +539,8 @@ void applyTo(QWidget* widget) {
         applyLengthRule(edit);
         new TypedCharacterGuard(edit);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        // Tab moves on to the next control, as in a text box of one line.
+        text->setTabChangesFocus(true);
         applyMultiLineRule(text);
         new LinesGuard(text);
         new TypedCharacterGuard(text);
@@ -640,7 +692,9 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
 }
 
 void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter) {
-    QLineEdit* box = textBoxOf(field);
+    QObject* box = qobject_cast<QPlainTextEdit*>(field);
+    if (!box)
+        box = textBoxOf(field);
     if (!box)
         return;
     delete KeyHandlers::of(box);
@@ -677,7 +731,7 @@ std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given 
     GivenEdit result;
     const QString offered =
         how == Given::Pasted ? pastedIntoLine(box, given, &result.trimmed) : given;
-    if (offered.isEmpty()) {
+    if (bringsNothing(box, offered)) {
         // Nothing but blanks, taken off its ends: the field and its selection stay as they were.
         if (result.trimmed)
             tellRefused(box, kOnlyBlanksPastedMessage);
@@ -745,6 +799,12 @@ bool giveText(QLineEdit* box, const QString& given, Given how, std::optional<int
     separateEdit(box);
     tellWhatWasLeftOut(*edit);
     return true;
+}
+
+void insertAsOneEdit(QLineEdit* box, const QString& text) {
+    separateEdit(box);
+    box->insert(text);
+    separateEdit(box);
 }
 
 void judgeCommit(QLineEdit* box, QInputMethodEvent* event) {

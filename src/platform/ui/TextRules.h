@@ -8,7 +8,8 @@
 //     shows nothing;
 //   - no "¬": the submission file separates its fields with it;
 //   - no line breaks in a one-line field (a line break or tab there becomes a blank); a text of
-//     several lines keeps its line breaks;
+//     several lines keeps its line breaks (Tab there moves on to the next control, as in a
+//     line);
 //   - no other control characters.
 // A text that would run a field past its maximum length is refused whole, with words
 // (applyLengthRule), never cut.
@@ -65,7 +66,8 @@ ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
 // characters as they would be typed, or nothing when a handler refuses one (the operator told).
 using KeyHandlerFilter = std::function<std::optional<QString>(const QString&)>;
 // Every text given to the field's box (giveText) then passes the handlers, whichever guard of the
-// box meets it first.
+// box meets it first. A multi-line box of the statement takes them too: every key typed there, and
+// every text given at once, passes them.
 void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter);
 
 // How a text reaches a line box: a key typed, an input method's commit, or given at once (Ctrl+V,
@@ -82,9 +84,12 @@ enum class Given { Typed, Committed, Pasted };
 // refused naming the character as it would show (an accent with its letter, "ẽ"), one of which it
 // can hold part loses the rest (told); the key handlers judge what is left; a text that would run
 // the box past its maximum length is refused whole, counted as the box would hold it. Taken, it is
-// undone by Ctrl+Z as one edit. Nothing given (an empty paste) changes nothing. True when the text
-// went in.
+// undone by Ctrl+Z as one edit of its own (in a box just emptied too). What brings nothing
+// (GivenText.h: an empty paste) changes nothing. True when the text went in.
 bool giveText(QLineEdit* box, const QString& text, Given how, std::optional<int> at = {});
+// Puts `text` into the box in place of its selection (at its caret when none) as one edit of its
+// own, as Qt's paste does: Ctrl+Z undoes it alone, in a box just emptied too.
+void insertAsOneEdit(QLineEdit* box, const QString& text);
 // An input method's commit to a line box, judged as giveText judges a text: the event is made to
 // commit what the box takes, in place of what it composes with, or (refused) nothing; Qt then
 // applies it with its pre-edit.

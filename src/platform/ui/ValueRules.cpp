@@ -1,6 +1,7 @@
 #include "platform/ui/ValueRules.h"
 
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/GivenText.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
 #include "platform/win/NumberReader.h"
@@ -26,6 +27,8 @@ namespace veq::ui {
 namespace {
 
 const char* const kLeaveCheck = "veqNumberLeaveCheck";
+// What a document number is written with besides its digits, which changes nothing.
+const QString kDocumentPunctuation = QStringLiteral("./- ");
 
 // The verdict on a whole text: empty when it is taken, else why not.
 struct NumberShape {
@@ -36,10 +39,7 @@ struct NumberShape {
     // Digits kept as text: a zero before the first digit is one of its digits.
     bool keepsZeros = false;
 
-    static bool isPunctuation(QChar c) {
-        return c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-') ||
-               c == QLatin1Char(' ');
-    }
+    static bool isPunctuation(QChar c) { return kDocumentPunctuation.contains(c); }
 
     // `editing`: the operator's edit, whose document punctuation is taken out (it changes
     // nothing); the program's own text (a CNPJ shown with its mask) keeps it.
@@ -303,12 +303,18 @@ private:
         } else {
             return false;
         }
+        // Punctuation alone brings nothing: the box and its selection stay as they were.
+        if (bringsNothing(field_, given)) {
+            if (drop)
+                drop->ignore();
+            return true;
+        }
         const QString digits = withoutPunctuation(given);
-        if (digits == given || digits.isEmpty())
+        if (digits == given)
             return false;
         if (at)
             field_->setCursorPosition(field_->cursorPositionAt(*at));
-        field_->insert(digits);
+        insertAsOneEdit(field_, digits);
         if (drop)
             drop->acceptProposedAction();
         return true;
@@ -340,9 +346,14 @@ private:
             !drop->mimeData()->hasText())
             return false;
         field_->setSelection(selected->first, selected->second);
-        dropping_ = true;
         const QString given = drop->mimeData()->text();
-        field_->insert(shape_.documentNumber ? withoutPunctuation(given) : given);
+        // A text that brings nothing takes no selection's place.
+        if (bringsNothing(field_, given)) {
+            drop->ignore();
+            return true;
+        }
+        dropping_ = true;
+        insertAsOneEdit(field_, shape_.documentNumber ? withoutPunctuation(given) : given);
         dropping_ = false;
         drop->acceptProposedAction();
         return true;
@@ -434,6 +445,7 @@ void applyNumberRule(QLineEdit* field, NumberShape shape) {
     field->setMaxLength(kNoLengthLimit);
     field->setAcceptDrops(true);
     setHasValueRule(field, true);
+    setTakenOutQuietly(field, shape.documentNumber ? kDocumentPunctuation : QString());
 }
 
 } // namespace
