@@ -172,7 +172,7 @@ void frmVEQ::lerLista(bool porRazao, ui::ListChoice::View view,
     // A statement deleted or replaced since it was chosen is never the one now under its key.
     if (!escolhida_.naoMudou())
         esquecerEscolhida();
-    db::Database& db = *state().dbVurez;
+    db::Database& db = forms::dbVurez();
     dtaVEQ->setDatabase(&db);
     dtaVEQ->setRecordSource(consultaLista(porRazao));
     escolha_->refill(
@@ -282,7 +282,7 @@ void frmVEQ::Form_Activate() {
         // again only when something stored changed since it was read, and only once whatever
         // brought it to the front is done: a press on a row that activates the list acts on the
         // statement that showed there, and the rows shown stay where they were.
-        if (!(lida_ == state().dbVurez->changeMark()))
+        if (!(lida_ == forms::dbVurez().changeMark()))
             lerDepoisDoClique();
         if (!temDeclaracoes()) {
             for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
@@ -455,7 +455,7 @@ void frmVEQ::Excluir_Dados() {
     // A form's save on the way (its question answered Sim) went into this very statement.
     if (!escolhidaConferida(QStringLiteral("nada foi excluído")))
         return;
-    ExclusaoConfirmada = excluirDeclaracao(*state().dbVurez, escolhida->key());
+    ExclusaoConfirmada = excluirDeclaracao(forms::dbVurez(), escolhida->key());
     ui::restorePointer();
 }
 
@@ -570,8 +570,7 @@ void frmVEQ::Selecao_VEQ() {
     const common::ChosenStatement escolhida = escolhida_;
     const common::StatementKey key = escolhida.key();
     common::runTrapped([&] {
-        common::SharedState& s = state();
-        const db::Recordset rs = s.dbVurez->query(
+        const db::Recordset rs = forms::dbVurez().query(
             QStringLiteral(
                 "SELECT EMPRS.NMUNCP, EMPRS.NSEQNC, EMPRS.DFANTS, EMPRS.DRAZAOSOCIL, "
                 "EMPRS.DLOGRD, EMPRS.NLOGRD, EMPRS.DLOGRDCOMPM, EMPRS.DBAIRR, EMPRS.CCEP, "
@@ -627,8 +626,8 @@ void frmVEQ::Selecao_VEQ() {
         forms::showText(f.txtNANPANTRR, field("NANPANTRR"));
 
         const QVariant municipio =
-            s.dbVurez->scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
-                              {rs[QStringLiteral("NMUNCP")].toInt()});
+            forms::dbVurez().scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
+                                    {rs[QStringLiteral("NMUNCP")].toInt()});
         if (!municipio.isNull())
             f.cmbDMUNCP->setEditText(municipio.toString());
     });
