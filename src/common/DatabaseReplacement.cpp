@@ -79,9 +79,7 @@ int setAside(const EngineFilesLeft& left) {
 int keepCopyOfLog(const EngineFilesLeft& left, bool* reading) {
     if (!left.any() || !left.files.first().endsWith(QLatin1String("-wal")))
         return 0;
-    if (const int error = copyFlushed(left.files.first(), left.asideAs.first(), nullptr, reading))
-        return error;
-    return flushFolder(QFileInfo(left.asideAs.first()).absolutePath());
+    return copyFlushed(left.files.first(), left.asideAs.first(), nullptr, reading);
 }
 
 QString engineFilesWords(const EngineFilesLeft& left, bool done) {

@@ -4,6 +4,7 @@
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
+#include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -1163,7 +1164,14 @@ QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves)
                      reading ? win::refusedRead(failed, error) : win::refusedWrite(failed, error),
                      win::remedyFor(failed, error, act), unchanged));
     }
-    return win::damagedLogKept(log, kept, path, saves.read, saves.afterDamage);
+    QString words = win::damagedLogKept(log, kept, path, saves.read, saves.afterDamage);
+    if (const int error = common::flushFolder(QFileInfo(kept).absolutePath()))
+        words += QStringLiteral("\r\n") +
+                 notConfirmed(QStringLiteral("A cópia \"%1\" foi gravada").arg(native(kept)), path,
+                              error,
+                              QStringLiteral("ela pode não estar lá quando o programa for aberto "
+                                             "de novo."));
+    return words;
 }
 
 // The words for a log beside the database that holds saved changes, once the start refused the
