@@ -6,6 +6,8 @@
 # build (scripts/build.sh). The files that share their definitions and options share the Qt and
 # GoogleTest headers, parsed once (a precompiled header). JOBS files at once (default: one per
 # processor). Prints what clang says of each file it refuses and fails if it refuses any.
+# `check-clang.sh DIR`: the sources another build compiled with clang into DIR (their object there
+# newer than the source; CI's sanitizer build of the fuzz targets) are not checked again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang
@@ -13,17 +15,26 @@ if [ ! -f build/compile_commands.json ]; then
     echo "No build/compile_commands.json: build first (scripts/build.sh)."
     exit 1
 fi
-exec python3 - build/compile_commands.json "${JOBS:-$(nproc)}" <<'PYTHON'
+exec python3 - build/compile_commands.json "${JOBS:-$(nproc)}" "${1:-}" <<'PYTHON'
 import collections, concurrent.futures, json, os, shlex, subprocess, sys, tempfile
 
 entries, jobs = json.load(open(sys.argv[1])), int(sys.argv[2])
 clang = "clang++-14"
+compiled = set()  # compiled with clang already, into the folder given
+if sys.argv[3]:
+    for entry in json.load(open(os.path.join(sys.argv[3], "compile_commands.json"))):
+        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+        if "clang" not in os.path.basename(words[0]) or "-o" not in words:
+            continue
+        built = os.path.join(entry["directory"], words[words.index("-o") + 1])
+        if os.path.exists(built) and os.path.getmtime(built) >= os.path.getmtime(entry["file"]):
+            compiled.add(entry["file"])
 files = {}  # source -> (flags, directory)
 for entry in entries:
     source, directory = entry["file"], entry["directory"]
     # What the build generates (moc's files) is not ours to check; a file built into two
     # targets is checked once.
-    if source.startswith(directory + os.sep) or source in files:
+    if source.startswith(directory + os.sep) or source in files or source in compiled:
         continue
     words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     # The build's own precompiled header is g++'s, which clang cannot read: clang makes its own.
@@ -89,7 +100,9 @@ with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         if code != 0:
             refused.append(os.path.relpath(source))
             print(said, end="", flush=True)
-print(f"clang 14: {len(files) - len(refused)} of {len(files)} files compile", flush=True)
+print(f"clang 14: {len(files) - len(refused)} of {len(files)} files compile"
+      + (f" ({len(compiled)} more compiled with clang in {sys.argv[3]})" if compiled else ""),
+      flush=True)
 if refused:
     print("Refused:\n  " + "\n  ".join(refused))
     sys.exit(1)

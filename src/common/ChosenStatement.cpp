@@ -66,18 +66,19 @@ QString ChosenStatement::recusa(db::Database& db, const QString& nadaFeito,
     }
     if (naoMudou() && !agora.isEmpty())
         return {};
+    // One sentence for each cause, whichever window or form asks.
     QString oQue;
     if (substituida())
-        oQue = QStringLiteral("O VEQ %1, escolhido nesta tela, não está mais gravado: uma "
-                              "importação substituiu todos os VEQs depois que ele foi escolhido")
+        oQue = QStringLiteral("O VEQ %1 desta tela não está mais gravado: uma importação "
+                              "substituiu todos os VEQs depois que a tela o mostrou")
                    .arg(identificacao());
     else if (agora.isEmpty())
-        oQue = QStringLiteral("O VEQ %1 não está mais gravado: foi excluído depois de escolhido "
-                              "nesta tela")
+        oQue = QStringLiteral("O VEQ %1 desta tela não está mais gravado: foi excluído depois "
+                              "que a tela o mostrou")
                    .arg(identificacao());
     else
-        oQue = QStringLiteral("O VEQ %1, escolhido nesta tela, não está mais gravado: o código %2 "
-                              "agora é de outro estabelecimento (%3)")
+        oQue = QStringLiteral("O VEQ %1 desta tela não está mais gravado: foi excluído, e o "
+                              "código %2 agora é de outro estabelecimento (%3)")
                    .arg(identificacao(), codigoVEQ(key()), agora.at(0, 0).toString().trimmed());
     return QStringLiteral("%1. Por isso %2. %3").arg(oQue, nadaFeito, oQueFazer);
 }

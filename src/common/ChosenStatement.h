@@ -82,9 +82,11 @@ public:
     // the import brought it again).
     bool substituida() const;
 
-    // Why the window may not act on it: empty while the statement stored under its key is the
-    // one chosen. Otherwise the words say what happened to it, that `nadaFeito` ("nada foi
-    // exportado") and what to do (`oQueFazer`).
+    // Why the window or form may not act on it: empty while the statement stored under its key
+    // is the one chosen. Otherwise the words say what happened to it (deleted; deleted and its
+    // code now another establishment's; replaced by an import), that `nadaFeito` ("nada foi
+    // exportado") and what to do (`oQueFazer`). The one check of a shown statement: the windows
+    // ask it before they act, the forms' saves through forms::requireStatement.
     QString recusa(db::Database& db, const QString& nadaFeito, const QString& oQueFazer) const;
 
 private:

@@ -13,6 +13,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <set>
 
@@ -30,16 +31,16 @@ std::set<ListForm*>& everyList() {
 
 ListForm::ListForm(ChainStep step, const QString& caption, ListDescriptor list)
     : ChainForm(step, caption), list_(std::move(list)) {
-    choice = makeChoice();
+    choice = new ui::ListChoice(this);
+    if (!list_.detail.query.isEmpty()) {
+        detailChoice = new ui::ListChoice(this);
+        detailChoice->setKeyLength(list_.detail.keyLength);
+    }
     everyList().insert(this);
 }
 
 ListForm::~ListForm() {
     everyList().erase(this);
-}
-
-ui::ListChoice* ListForm::makeChoice() {
-    return new ui::ListChoice(this);
 }
 
 void ListForm::forgetEveryChoice() {
@@ -78,6 +79,24 @@ void ListForm::createStandardControls() {
     connect(cmdIncluir, &QPushButton::clicked, this, &ListForm::cmdIncluir_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &ListForm::cmdAlterar_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &ListForm::cmdExcluir_Click);
+}
+
+ui::FlexGrid* ListForm::makeDetailGrid(QWidget* frame) {
+    const DetailDescriptor& detail = list_.detail;
+    detailGrid = new ui::FlexGrid(frame);
+    detailData = new ui::DataControl(this);
+    detailData->bind(detailGrid);
+    detailData->setKeyColumns(detail.keyColumns);
+    QStringList captions;
+    for (const ListColumn& c : detail.columns)
+        captions << c.title;
+    detailData->setCaptions(captions);
+    if (detail.formatter)
+        detailData->setFormatter(detail.formatter);
+    detailChoice->follow(detailGrid);
+    detailGrid->setCols(int(detail.columns.size()));
+    layoutColumns(*detailGrid, detail.columns);
+    return detailGrid;
 }
 
 void ListForm::widenList(double twips, const QList<QWidget*>& grown) {
@@ -127,17 +146,45 @@ QVariantList ListForm::currentKey() const {
     return choice->row() > 0 ? choice->key() : QVariantList();
 }
 
-void ListForm::layoutGrid() {
-    const QList<ListColumn>& cols = list_.columns;
-    for (int c = 0; c < cols.size() && c < fgrList->Cols(); ++c) {
-        fgrList->setColWidth(c, cols[c].width);
-        fgrList->setTextMatrix(0, c, cols[c].title);
-        fgrList->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
-        if (cols[c].values == ListColumn::FixedWords)
-            fgrList->setWholeValues(c);
-        else if (cols[c].values == ListColumn::Names)
-            fgrList->setNames(c);
+QVariantList ListForm::currentDetailKey() const {
+    return detailGrid && detailChoice->row() > 0 ? detailChoice->key() : QVariantList();
+}
+
+void ListForm::layoutColumns(ui::FlexGrid& grid, const QList<ListColumn>& columns) {
+    for (int c = 0; c < columns.size() && c < grid.Cols(); ++c) {
+        grid.setColWidth(c, columns[c].width);
+        grid.setTextMatrix(0, c, columns[c].title);
+        grid.setFixedAlignment(c, ui::FlexGrid::CenterCenter);
+        if (columns[c].values == ListColumn::FixedWords)
+            grid.setWholeValues(c);
+        else if (columns[c].values == ListColumn::Names)
+            grid.setNames(c);
     }
+}
+
+void ListForm::layoutGrid() {
+    layoutColumns(*fgrList, list_.columns);
+}
+
+void ListForm::refreshDetail() {
+    if (!detailGrid)
+        return;
+    ui::BusyCursor busy;
+    const QVariantList item = currentKey();
+    // Each item of the list keeps the row chosen among its own.
+    detailChoice->setMasterItem(item);
+    if (item.isEmpty()) {
+        // No item: the headings tell what the grid will hold.
+        detailGrid->setRows(1);
+    } else {
+        db::Params params = listParams();
+        for (const QVariant& value : item)
+            params.push_back(db::Param::fromVariant(value));
+        detailData->setDatabase(&dbVurez());
+        detailData->setRecordSource(list_.detail.query, params);
+        detailChoice->refill([this] { detailData->Refresh(); }, ui::ListChoice::View::ChosenInView);
+    }
+    layoutColumns(*detailGrid, list_.detail.columns);
 }
 
 void ListForm::refreshList() {
@@ -148,7 +195,12 @@ void ListForm::refreshList() {
     for (const ListColumn& c : list_.columns)
         captions << c.title;
     dtaList->setCaptions(captions);
-    choice->refill([this] { dtaList->Refresh(); }, ui::ListChoice::View::ChosenInView);
+    {
+        // The rows a read passes through are none the operator chose: what follows the chosen
+        // item (the detail grid, a panel) follows it once it is found again.
+        const QScopedValueRollback reading(readingList_, true);
+        choice->refill([this] { dtaList->Refresh(); }, ui::ListChoice::View::ChosenInView);
+    }
     grid_RowColChange();
 }
 
@@ -163,7 +215,10 @@ void ListForm::loadForm() {
     ui::BusyCursor busy;
     fraDescr->setTitle(listCaption());
     // An item chosen in another statement's list is none of this one's.
-    choice->setScope({statement().NMUNCP, statement().NSEQNC});
+    const QVariantList scope{statement().NMUNCP, statement().NSEQNC};
+    choice->setScope(scope);
+    if (detailChoice)
+        detailChoice->setScope(scope);
     refreshList();
     setButtonsByRows();
 }
@@ -176,7 +231,12 @@ void ListForm::loadMaintenance(MaintenanceForm& form, common::Mode mode) {
 }
 
 void ListForm::grid_RowColChange() {
-    common::runTrapped([this] { rowChanged(); });
+    if (readingList_)
+        return;
+    common::runTrapped([this] {
+        refreshDetail();
+        rowChanged();
+    });
     layoutGrid();
     if (lockedRow(fgrList->Row())) {
         cmdAlterar->setEnabled(false);

@@ -5,8 +5,9 @@
 // selected row, and steps along the chain.
 //
 // A list that differs from the others only by data is its descriptor (ListDescriptor): the
-// query, the columns, the key, the form its buttons open and the item a row is. Behaviour of its
-// own (a detail panel, locked rows, a deletion that does more) is an override.
+// query, the columns, the key, the form its buttons open, the item a row is, and the rows of the
+// chosen item a second grid shows (DetailDescriptor). Behaviour of its own (a detail panel, locked
+// rows, a deletion that does more) is an override.
 //
 //     class frmVurezGasBatri : public forms::ListForm {
 //         Q_OBJECT
@@ -30,7 +31,9 @@
 // fgrList and its data control dtaList (reading through the program's connection dbVurez with
 // bound parameters; key columns become each row's RowData); fraBotoes with cmdIncluir,
 // cmdAlterar, cmdExcluir; Frame4 with cmdVoltar and cmdContinuar (ChainForm). A form may move or
-// resize them in createBody() and add a detail panel below the grid (rowChanged()).
+// resize them in createBody() and add a detail panel below the grid (rowChanged()). A list whose
+// descriptor has a detail makes its second grid there with makeDetailGrid(frame) (detailGrid,
+// filled by detailData, its row chosen in detailChoice) and places it.
 //
 // What the pattern does:
 //   The chosen item  the list acts on the item the operator chose, held by its key (`choice`,
@@ -55,6 +58,13 @@
 //             chosen item's key (refused with words when the statement is no longer stored);
 //             after the commit the grid is read again and "Excluído com Sucesso" shown; a failed
 //             deletion changes nothing on screen and leaves the mode as it was.
+//   Detail    the second grid shows the rows of the chosen item (a tank's compartments, a pump's
+//             links, a basin's reservoirs), read again, with the hourglass, whenever the list is
+//             read or the operator chooses an item: from the chosen item's key, never from the
+//             row a read passes through. Its own chosen row is held by its key too, for each item
+//             of the list (detailChoice): a read of either grid, the list unloaded and shown
+//             again, another row deleted keep it; choosing another item shows the row chosen
+//             under that one before, or its first row; with no item it shows its headings only.
 //   Continuar/Voltar  the chain step.
 //   Locked rows  a row that only the system writes (a subtotal or total row) is never offered
 //             for Alterar or Excluir: while it is current both buttons are off, and a double
@@ -80,6 +90,7 @@ class DataControl;
 } // namespace veq::ui
 
 namespace veq::db {
+class Field;
 class Param;
 using Params = std::vector<Param>;
 } // namespace veq::db
@@ -100,6 +111,22 @@ struct ListColumn {
     Values values = Descriptions;
 };
 
+// The rows of the list's chosen item that a second grid shows, as data.
+struct DetailDescriptor {
+    // The chosen item's rows: the `?`s are bound as the list's (listParams()), then to the chosen
+    // item's key. Empty: the list has no second grid.
+    QString query;
+    // Columns of the query carried as each row's key (its RowData), not shown; the first
+    // keyLength of them name the row (all of them by default), the rest is data its form may
+    // change.
+    QStringList keyColumns;
+    int keyLength = -1;
+    // Title, width and kind of values of each shown column, in the query's order.
+    QList<ListColumn> columns;
+    // How a value is shown (DataControl::setFormatter); as read by default.
+    std::function<QString(const QString& column, const db::Field& value)> formatter = {};
+};
+
 // What a list shows and what its buttons open, as data.
 struct ListDescriptor {
     // The statement's rows: the `?`s are bound to the form's NMUNCP and NSEQNC, then to
@@ -117,6 +144,8 @@ struct ListDescriptor {
     // naming it (a tank's compartments, a pump's links), and its question says what goes with it.
     // Empty: the list deletes in its own deleteRow().
     QString itemTable = {};
+    // The second grid's rows, of the chosen item; none by default.
+    DetailDescriptor detail = {};
 };
 
 // The maintenance form F, as a descriptor names it.
@@ -136,6 +165,11 @@ public:
     QPushButton* cmdIncluir = nullptr;
     QPushButton* cmdAlterar = nullptr;
     QPushButton* cmdExcluir = nullptr;
+    // The grid of the chosen item's rows, its data control (made by makeDetailGrid()) and the row
+    // chosen in it (made with the form when its descriptor has a detail: kept across unloads).
+    ui::FlexGrid* detailGrid = nullptr;
+    ui::DataControl* detailData = nullptr;
+    ui::ListChoice* detailChoice = nullptr;
 
     // Makes the item of `key` the chosen one: the item its maintenance form has just included,
     // or whose key an alteration changed. The list's next load selects it.
@@ -148,6 +182,8 @@ public:
     QVariantList keyOf(int row) const;
     // The key of the chosen item; empty when no item is chosen.
     QVariantList currentKey() const;
+    // The key of the row chosen in the detail grid; empty when none is chosen.
+    QVariantList currentDetailKey() const;
 
     // The operation the list asked last of its maintenance form (or Excluir's).
     common::Mode mode() const { return mode_; }
@@ -196,13 +232,14 @@ protected:
     // The list's mode becomes `mode`, and the mode of the maintenance form it opens, which loads
     // on the list's statement.
     void loadMaintenance(MaintenanceForm& form, common::Mode mode);
-    // Reads the grid again, the chosen item's row current and in view, and lays it out.
+    // Reads the grid again, the chosen item's row current and in view, and lays it out; the
+    // detail grid follows.
     void refreshList();
     void layoutGrid();
     void setButtonsByRows();
-    // A choice for another grid of the list (compartments, links, reservoirs), made with the
-    // form (in the constructor) so that it is kept across unloads, and forgotten with the list's.
-    ui::ListChoice* makeChoice();
+    // The detail grid, inside `frame`, laid out with the detail's headings and no rows; called
+    // from createBody(), which places it.
+    ui::FlexGrid* makeDetailGrid(QWidget* frame);
     // The deletion's question naming the chosen item of `which` as its row shows it.
     static QString questionNaming(const QString& question, const ui::ListChoice& which);
 
@@ -211,9 +248,15 @@ protected:
     void activateForm() override {}
 
 private:
+    // Reads the detail grid again for the chosen item, its chosen row kept, and lays it out.
+    void refreshDetail();
+    static void layoutColumns(ui::FlexGrid& grid, const QList<ListColumn>& columns);
+
     const ListDescriptor list_;
     common::Mode mode_;
     QString afterDeletion_;
+    // The list's grid is being read: the rows it passes through are no choice to follow.
+    bool readingList_ = false;
 };
 
 } // namespace veq::forms

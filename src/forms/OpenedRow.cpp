@@ -71,24 +71,12 @@ void updateShownRow(db::Database& db, const QString& sql, const db::Params& para
 }
 
 void requireStatement(db::Database& db, const common::ChosenStatement& statement, bool deletion) {
-    const QString nada = deletion ? QStringLiteral("excluído") : QStringLiteral("gravado");
-    const QString oQueFazer = QStringLiteral(
-        "Feche esta tela e escolha na lista de declarações a declaração a preencher.");
-    const bool stored =
-        !statement.isEmpty() &&
-        !db.query(QStringLiteral("SELECT 1 FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-                  {statement.NMUNCP, statement.NSEQNC})
-             .isEmpty();
-    if (stored && statement.naoMudou())
-        return;
-    // A screen opened on no statement writes into none.
-    if (stored || statement.isEmpty())
-        throw common::SaveRefused(
-            statement.recusa(db, QStringLiteral("nada foi %1").arg(nada), oQueFazer));
-    throw common::SaveRefused(
-        QStringLiteral("A declaração %1 desta tela não está mais gravada (foi excluída enquanto "
-                       "a tela estava aberta): nada foi %2. %3")
-            .arg(common::codigoVEQ(statement.key()), nada, oQueFazer));
+    const QString recusa = statement.recusa(
+        db, deletion ? QStringLiteral("nada foi excluído") : QStringLiteral("nada foi gravado"),
+        QStringLiteral(
+            "Feche esta tela e escolha na lista de declarações a declaração a preencher."));
+    if (!recusa.isEmpty())
+        throw common::SaveRefused(recusa);
 }
 
 void requireShownDeletion(int rows) {

@@ -40,7 +40,7 @@ void requireShownRow(int rows);
 // Refuses (common::SaveRefused) a save or a deletion of a form whose statement is no longer the
 // one stored (deleted while the form was open, or replaced by an import): nothing can be written
 // into it, nor found to delete, and a statement that took its code since is another's. Runs first
-// in the save's transaction.
+// in the save's transaction; the words are the windows' own (common::ChosenStatement::recusa).
 void requireStatement(db::Database& db, const common::ChosenStatement& statement,
                       bool deletion = false);
 

@@ -173,43 +173,27 @@ void frmImpressao::Command5_Click() {
 }
 
 void frmImpressao::ImprimePrimeira() {
-    const int row = fgrVEQi->currentRow();
-    if (const auto escolhida = common::rowStatement(fgrVEQi, row)) {
-        // The row was read before: its statement may have gone since, its code taken by another.
-        // Printed only once it is found to be the one chosen (a failed look-up was told).
-        bool conferida = false;
-        common::runTrapped([&] {
-            const QString recusa = escolhida->recusa(
-                conexao(), QStringLiteral("nada foi impresso"),
-                QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
-                               "de novo o VEQ a ser impresso."));
-            if (!recusa.isEmpty())
-                ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
-            conferida = recusa.isEmpty();
-        });
-        if (conferida)
-            ImprimePrimeira(escolhida->key());
-        return;
-    }
-    StatementKey key;
-    bool ok = false;
-    if (const auto carried = common::rowKey(fgrVEQi, row)) {
-        key = {carried->NMUNCP, carried->NSEQNC};
-        ok = true;
-    } else if (row >= 0 && fgrVEQi->item(row, 1) && fgrVEQi->item(row, 2)) {
-        // Columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
-        bool okM = false;
-        bool okS = false;
-        key = {fgrVEQi->item(row, 1)->text().trimmed().toInt(&okM),
-               fgrVEQi->item(row, 2)->text().trimmed().toInt(&okS)};
-        ok = okM && okS;
-    }
-    if (!ok) {
+    // Each row carries the statement the main screen read into it.
+    const auto escolhida = common::rowStatement(fgrVEQi, fgrVEQi->currentRow());
+    if (!escolhida) {
         ui::MsgBox(QStringLiteral("Selecione o VEQ a ser impresso"), ui::OkOnly + ui::Exclamation,
                    kTitulo);
         return;
     }
-    ImprimePrimeira(key);
+    // The row was read before: its statement may have gone since, its code taken by another.
+    // Printed only once it is found to be the one chosen (a failed look-up was told).
+    bool conferida = false;
+    common::runTrapped([&] {
+        const QString recusa = escolhida->recusa(
+            conexao(), QStringLiteral("nada foi impresso"),
+            QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
+                           "de novo o VEQ a ser impresso."));
+        if (!recusa.isEmpty())
+            ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
+        conferida = recusa.isEmpty();
+    });
+    if (conferida)
+        ImprimePrimeira(escolhida->key());
 }
 
 db::Database& frmImpressao::conexao() {

@@ -50,8 +50,7 @@ public:
 
     // Load and show: the screen comes back in its designed state (label shown, OK disabled,
     // grid empty) at its place; returns the grid for the caller to fill. Each grid row carries
-    // its statement key (Qt::UserRole and Qt::UserRole + 1 of its first cell); without them,
-    // columns 1 and 2 hold NMUNCP and NSEQNC as plain numbers.
+    // the statement it shows (common::setRowStatement).
     ui::FlexGrid* Show();
 
     // Prints the statement of the grid's current row.

@@ -28,7 +28,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -62,7 +64,7 @@ QString consultaLista(bool porRazao) {
            (porRazao ? QStringLiteral("DRAZAOSOCIL") : QStringLiteral("CCGC"));
 }
 
-// How long a re-read waits for a mouse button still held down, in milliseconds.
+// How long a re-read waits again for a mouse button still held down, in milliseconds.
 constexpr int kEsperaDoClique = 20;
 
 void naoDisponivel(const QString& funcao) {
@@ -85,6 +87,7 @@ frmVEQ::frmVEQ() {
     // The import closes the list with every form; what it had chosen is gone.
     connect(&store, &common::StatementStore::declaracoesSubstituidas, this,
             &frmVEQ::esquecerEscolhida);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmVEQ::janelaEmFoco);
 }
 
 void frmVEQ::createControls() {
@@ -94,6 +97,7 @@ void frmVEQ::createControls() {
     ui::setGeometryTwips(fgrVEQ, 120, 300, 8895, 3435);
     fgrVEQ->setCols(5);
     fgrVEQ->installEventFilter(this);
+    fgrVEQ->viewport()->installEventFilter(this);
     dtaVEQ = new ui::DataControl(this);
     dtaVEQ->bind(fgrVEQ);
     escolha_->follow(fgrVEQ);
@@ -144,6 +148,8 @@ void frmVEQ::createControls() {
 // buttons, and makes the data-entry lists forget the items they had chosen.
 void frmVEQ::Form_Load() {
     ui::BusyCursor busy;
+    // A click before the list was unloaded ended there.
+    ultimoClique_.invalidate();
     common::runSteps({
         [&] { placeCentredAboveMiddle(); },
         [&] {
@@ -282,8 +288,7 @@ void frmVEQ::Form_Activate() {
         // again only when something stored changed since it was read, and only once whatever
         // brought it to the front is done: a press on a row that activates the list acts on the
         // statement that showed there, and the rows shown stay where they were.
-        if (!(lida_ == forms::dbVurez().changeMark()))
-            lerDepoisDoClique();
+        lerSeMudou();
         if (!temDeclaracoes()) {
             for (QPushButton* b : {cmdContinuar, cmdAlterar, cmdExcluir, cmdImprm, cmdExprt})
                 b->setEnabled(false);
@@ -293,17 +298,52 @@ void frmVEQ::Form_Activate() {
     });
 }
 
+void frmVEQ::janelaEmFoco(QWindow* janela) {
+    // Left as the frame's active form, the list runs no Form_Activate as the operator comes back
+    // to the frame from the main screen (its export, its panels) or another program.
+    if (!janela || !isLoaded() || !isActiveForm() || window()->windowHandle() != janela)
+        return;
+    common::runTrapped([&] { lerSeMudou(); });
+}
+
+void frmVEQ::lerSeMudou() {
+    if (state().dbVurez && !(lida_ == state().dbVurez->changeMark()))
+        lerDepoisDoClique();
+}
+
 void frmVEQ::lerDepoisDoClique() {
-    QTimer::singleShot(0, this, [this] {
-        if (!isLoaded())
-            return;
-        // A button still held down is a click under way: it ends on the row it began on.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            QTimer::singleShot(kEsperaDoClique, this, [this] { lerDepoisDoClique(); });
-            return;
-        }
-        common::runTrapped([&] { lerMantendoEscolha(); });
+    if (std::exchange(leituraMarcada_, true))
+        return;
+    QTimer::singleShot(0, this, &frmVEQ::lerQuandoOPonteiroParar);
+}
+
+void frmVEQ::lerQuandoOPonteiroParar() {
+    if (!isLoaded()) {
+        leituraMarcada_ = false;
+        return;
+    }
+    if (const int espera = esperaDoPonteiro(); espera > 0) {
+        QTimer::singleShot(espera, this, &frmVEQ::lerQuandoOPonteiroParar);
+        return;
+    }
+    leituraMarcada_ = false;
+    // An act of the list may have read it meanwhile.
+    common::runTrapped([&] {
+        if (state().dbVurez && !(lida_ == state().dbVurez->changeMark()))
+            lerMantendoEscolha();
     });
+}
+
+int frmVEQ::esperaDoPonteiro() const {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return kEsperaDoClique;
+    if (!ultimoClique_.isValid())
+        return 0;
+    // A re-read between the two clicks of a double click would take from the second the row the
+    // first one pressed.
+    const qint64 falta =
+        QGuiApplication::styleHints()->mouseDoubleClickInterval() - ultimoClique_.elapsed();
+    return falta > 0 ? int(falta) : 0;
 }
 
 void frmVEQ::fgrVEQ_Click() {
@@ -338,6 +378,10 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == fgrVEQ && event->type() == QEvent::FocusOut)
         enterNaGrade_ = false;
+    if (fgrVEQ && watched == fgrVEQ->viewport() &&
+        (event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick))
+        ultimoClique_.start();
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -7,10 +7,12 @@
 #include "platform/ui/ListChoice.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <optional>
 
 class QGroupBox;
 class QPushButton;
+class QWindow;
 
 namespace veq::ui {
 class DataControl;
@@ -25,8 +27,9 @@ QString situacaoLabel(const QString& cell);
 
 // The statement list, an MDI child of the frame: one row per establishment whose status is set,
 // from which a statement is included, altered, deleted, exported, printed or continued into the
-// data-entry chain. It is read afresh each time it is shown, and when it comes back to the front
-// after something stored changed.
+// data-entry chain. It is read afresh each time it is shown, and after something stored changed
+// (anywhere) when it comes back to the front or the operator comes back to the frame with it in
+// front; never under a click on its rows still under way.
 class frmVEQ : public ui::Form {
     Q_OBJECT
 public:
@@ -104,9 +107,20 @@ private:
     common::ChosenStatement declaracaoDaLinha(int row) const;
     // Reads the list again in its order, the view as the operator left it.
     void lerMantendoEscolha();
-    // The same, once whatever brought the list to the front is done (a press on a row, its
-    // release).
+    // Reads it again when something stored changed since it was read (anywhere: this program's
+    // windows, another program), once the pointer is done with the list (lerDepoisDoClique).
+    void lerSeMudou();
+    // Reads it again once whatever brought the list to the front is done: a click under way on
+    // its rows (a button held, or a click released too short a while ago for a double click to
+    // be over) ends on the rows it began on, so that its second press finds the row the first
+    // one chose.
     void lerDepoisDoClique();
+    void lerQuandoOPonteiroParar();
+    // How long the pointer still needs the rows as they are; 0 when it is done with them.
+    int esperaDoPonteiro() const;
+    // The program's window in front changed: the list, still the frame's active form, was left
+    // for another window (the main screen, another program) and is back.
+    void janelaEmFoco(QWindow* janela);
     // The chosen statement, found again in what is stored: nothing, with the operator told why,
     // when it went or another establishment now holds its code (`nadaFeito`: what was not done).
     // Its row is brought into view first: the act that asks shows what it acts on.
@@ -138,6 +152,10 @@ private:
     common::ChosenStatement escolhida_;
     // What was stored when the list was last read: read again only once that changed.
     db::Database::ChangeMark lida_;
+    // A re-read waits for the pointer (lerDepoisDoClique).
+    bool leituraMarcada_ = false;
+    // Since the last click on the rows was released.
+    QElapsedTimer ultimoClique_;
 };
 
 } // namespace veq::reg

@@ -9,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using namespace veq::exporting;
 using veq::test::recordsOf;
@@ -442,15 +446,32 @@ INSTANTIATE_TEST_SUITE_P(Marks, EffluentUnderRegionalMarks,
                          ::testing::Values(",", "", "\"\"", "#", "\xA0", "5"),
                          [](const auto& info) { return std::string(kMarkNames[info.index]); });
 
-int openDescriptors() {
-    return static_cast<int>(
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+// The files the process holds open under `folders` (each as its descriptor points to it), sorted:
+// the export's own, not the descriptors Qt's threads or the engine open and close on their own.
+std::vector<std::string> openFilesUnder(const QStringList& folders) {
+    QStringList prefixes;
+    for (const QString& folder : folders)
+        prefixes << QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    std::vector<std::string> open;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(fd));
+        for (const QString& prefix : prefixes)
+            if (target.startsWith(prefix))
+                open.push_back(target.toStdString());
+    }
+    std::sort(open.begin(), open.end());
+    return open;
 }
 
 TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
     f.insertEveryTable(kKey.NMUNCP, kKey.NSEQNC);
     ASSERT_TRUE(run().ok());
-    const int before = openDescriptors();
+    // The operator's database (open before and after), its record of work beside it, the export
+    // folder and the run's folder in it.
+    const QStringList folders{f.program().root(), f.folder()};
+    const std::vector<std::string> before = openFilesUnder(folders);
+    ASSERT_FALSE(before.empty()) << "the fixture's database is open under its folder";
     mergeSubmission(run().run);
     progress.value = 0;
     const ExportOutcome second = run();
@@ -460,7 +481,7 @@ TEST_F(ExportRun, ASecondExportInTheSameRunWorksAndLeavesNoFileOpen) {
     // The first run's folder went with its merge; the second's holds its files until its own.
     EXPECT_EQ(f.filesInFolder(),
               (QStringList{submissionFileName(StatementFixture::cnpj()), workFolderName(second)}));
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openFilesUnder(folders), before);
 }
 
 } // namespace

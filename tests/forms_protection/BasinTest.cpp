@@ -268,6 +268,17 @@ TEST_F(BasinTest, ExcluirDeletesALinkOrABasinWithItsLinks) {
     EXPECT_TRUE(list.optOperacao[1]->value()) << "a deletion ends with the reservoirs chosen";
     EXPECT_EQ(list.fgr1->Rows(), 2);
     EXPECT_EQ(list.fgr2->TextMatrix(1, 0), QStringLiteral("2 - R2"));
+
+    // The last basin gone, no reservoir of it is shown.
+    test::clickGrid(list.fgr1, 1);
+    dialogs->expectMessageContaining(QStringLiteral("\n\n8 - 15,5 - Concreto"), ui::Yes);
+    dialogs->expectMessage(QStringLiteral("Excluído com Sucesso"));
+    test::click(list.cmdExcluir);
+    EXPECT_TRUE(basins().isEmpty());
+    EXPECT_TRUE(links().isEmpty());
+    EXPECT_EQ(list.fgr1->Rows(), 1);
+    EXPECT_EQ(list.fgr2->Rows(), 1);
+    EXPECT_EQ(list.fgr2->TextMatrix(0, 0), QStringLiteral("Nº Reservatório/Identificação"));
 }
 
 TEST_F(BasinTest, TheOptionDecidesWhichButtonsApply) {

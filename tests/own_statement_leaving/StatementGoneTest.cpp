@@ -156,9 +156,9 @@ TEST_P(StatementGone, SaveOrDeletionIsRefusedWithTrueWords) {
     if (deletion)
         dialogs->expectMessage(QString::fromUtf8(act.question), ui::Yes);
     dialogs->expectMessage(
-        u"A declaração 1050012 desta tela não está mais gravada (foi excluída enquanto a tela "
-        u"estava aberta): nada foi %1. Feche esta tela e escolha na lista de declarações a "
-        u"declaração a preencher."_s.arg(deletion ? u"excluído"_s : u"gravado"_s));
+        u"O VEQ 1050012 - POSTO TESTE LTDA desta tela não está mais gravado: foi excluído depois "
+        u"que a tela o mostrou. Por isso nada foi %1. Feche esta tela e escolha na lista de "
+        u"declarações a declaração a preencher."_s.arg(deletion ? u"excluído"_s : u"gravado"_s));
     click(button);
     dialogs->verifyDone();
     EXPECT_TRUE(form->isLoaded());

@@ -5,6 +5,7 @@
 #include "Gui.h"
 #include "ScriptedDialogs.h"
 #include "common/SharedState.h"
+#include "common/ui/StatementRows.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/FlexGrid.h"
 #include "print/frmImpressao.h"
@@ -434,13 +435,13 @@ TEST_F(PrintRunTest, ScreenStartsDisabledAndOkPrintsTheKeyOfTheCurrentRow) {
     EXPECT_TRUE(f.Label12->isVisible());
     EXPECT_EQ(f.Label12->text(), QStringLiteral("Selecione o VEQ a ser impresso"));
 
-    // Filled as the main screen fills it: the key as row data, shown as plain numbers.
+    // Filled as the main screen fills it: each row carries its statement, shown as plain numbers.
     grid->setRowCount(2);
     const int keys[2][2] = {{101, 23}, {5, 12}};
     for (int r = 0; r < 2; ++r) {
-        grid->setItem(r, 0, new QTableWidgetItem(r == 0 ? "AUTO POSTO" : "BETA"));
-        grid->item(r, 0)->setData(Qt::UserRole, keys[r][0]);
-        grid->item(r, 0)->setData(Qt::UserRole + 1, keys[r][1]);
+        const QString name = r == 0 ? QStringLiteral("AUTO POSTO") : QStringLiteral("BETA");
+        grid->setItem(r, 0, new QTableWidgetItem(name));
+        common::setRowStatement(grid, r, {{keys[r][0], keys[r][1]}, name});
         grid->setItem(r, 1, new QTableWidgetItem(QString::number(keys[r][0])));
         grid->setItem(r, 2, new QTableWidgetItem(QString::number(keys[r][1])));
     }

@@ -5,6 +5,7 @@
 
 #include "Gui.h"
 #include "ScriptedDialogs.h"
+#include "common/ui/StatementRows.h"
 #include "platform/report/PrintJob.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/FlexGrid.h"
@@ -112,6 +113,7 @@ public:
         ui::FlexGrid* grid = f.Show();
         grid->setRowCount(1);
         grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("AUTO POSTO TESTE LTDA")));
+        common::setRowStatement(grid, 0, {kKey, QStringLiteral("AUTO POSTO TESTE LTDA")});
         grid->setItem(0, 1, new QTableWidgetItem(QString::number(kKey.NMUNCP)));
         grid->setItem(0, 2, new QTableWidgetItem(QString::number(kKey.NSEQNC)));
         clickGrid(grid, 1);

@@ -173,13 +173,13 @@ TEST_F(StatementListTest, RemembersItsStatementAndResetsTheDataEntryChoices) {
     auto& tanks = ui::instance<forms::tanks::frmTanqu>();
     pumps.chooseItem({3});
     tanks.chooseItem({1});
-    tanks.compartmentChoice->choose({2});
+    tanks.detailChoice->choose({2});
     common::state().QuantComprIncluir = 2;
     auto& l = showList();
     EXPECT_EQ(l.fgrVEQ->Row(), 1);
     EXPECT_TRUE(pumps.choice->isEmpty());
     EXPECT_TRUE(tanks.choice->isEmpty());
-    EXPECT_TRUE(tanks.compartmentChoice->isEmpty());
+    EXPECT_TRUE(tanks.detailChoice->isEmpty());
     EXPECT_EQ(common::state().QuantComprIncluir, 0);
     select(l, QStringLiteral("B"));
     l.Unload();

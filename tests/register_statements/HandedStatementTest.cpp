@@ -7,6 +7,9 @@
 #include "forms/station/frmVurezDistrConsl.h"
 #include "register/StatementDeletion.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 namespace veq::test {
 namespace {
 
@@ -101,7 +104,7 @@ TEST_F(HandedStatement, EveryFormOpenedFromAnotherCarriesTheOpenersStatement) {
               QStringLiteral("JOSE"));
 }
 
-// What became of POSTO GAMA while its establishment record stayed open.
+// What became of POSTO GAMA while a form or a window kept it.
 enum class Went {
     Deleted,   // deleted whole
     CodeTaken, // deleted, then a new establishment took its code
@@ -111,45 +114,46 @@ enum class Went {
 struct WentCase {
     const char* name;
     Went went;
-    const char* words; // the refusal's
+    const char* cause; // the words that say what became of it, whoever asks
+};
+
+const WentCase kWentCases[] = {
+    {"Deleted", Went::Deleted,
+     "O VEQ 1000025 - POSTO GAMA LTDA desta tela não está mais gravado: foi excluído depois que a "
+     "tela o mostrou"},
+    {"CodeTaken", Went::CodeTaken,
+     "O VEQ 1000025 - POSTO GAMA LTDA desta tela não está mais gravado: foi excluído, e o código "
+     "1000025 agora é de outro estabelecimento (POSTO NOVO)"},
+    {"Imported", Went::Imported,
+     "O VEQ 1000025 - POSTO GAMA LTDA desta tela não está mais gravado: uma importação "
+     "substituiu todos os VEQs depois que a tela o mostrou"},
 };
 
 void PrintTo(const WentCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const char kWhatToDo[] =
-    " Feche esta tela e escolha na lista de declarações a declaração a preencher.";
+// What kept POSTO GAMA: its establishment record, altered from the list (a form), or the main
+// screen's export panel opened on it (a window).
+enum class Holder { Record, ExportPanel };
 
-const WentCase kWentCases[] = {
-    {"Deleted", Went::Deleted,
-     "A declaração 1000025 desta tela não está mais gravada (foi excluída enquanto a tela estava "
-     "aberta): nada foi gravado."},
-    {"CodeTaken", Went::CodeTaken,
-     "O VEQ 1000025 - POSTO GAMA LTDA, escolhido nesta tela, não está mais gravado: o código "
-     "1000025 agora é de outro estabelecimento (POSTO NOVO). Por isso nada foi gravado."},
-    {"Imported", Went::Imported,
-     "O VEQ 1000025 - POSTO GAMA LTDA, escolhido nesta tela, não está mais gravado: uma "
-     "importação substituiu todos os VEQs depois que ele foi escolhido. Por isso nada foi "
-     "gravado."},
-};
-
-class RecordOfAStatementThatWent : public StatementsFixture,
-                                   public ::testing::WithParamInterface<WentCase> {
+class AStatementThatWent : public StatementsFixture,
+                           public ::testing::WithParamInterface<std::tuple<WentCase, Holder>> {
 protected:
     void SetUp() override {
         StatementsFixture::SetUp();
         store(kPostoB);
         store(kGama);
+        ASSERT_TRUE(exportDir.isValid());
     }
 
     // Every window that deletes or imports closes the record first; here the record stays, as a
     // record the program left open would.
-    void goWhileTheRecordStaysOpen() {
+    void goWhileItIsKept(Went went) {
         const common::StatementKey gama{kGama.nmuncp, kGama.nseqnc};
-        if (GetParam().went != Went::Imported) {
-            ASSERT_TRUE(reg::excluirDeclaracao(*common::state().dbVurez, gama));
-            if (GetParam().went == Went::CodeTaken)
+        if (went != Went::Imported) {
+            ASSERT_TRUE(reg::excluirDeclaracao(*folder.open(), gama));
+            if (went == Went::CodeTaken)
                 store({kGama.nmuncp, kGama.nseqnc, "POSTO NOVO", kGama.cep});
             return;
         }
@@ -158,37 +162,83 @@ protected:
                                    "NMUNCP = 100 AND NSEQNC = 25"));
         common::statementStore().substituidos();
     }
+
+    // The export panel of the main screen opened on POSTO GAMA, its folder chosen.
+    void openTheExportPanelOnGama() {
+        clickLabel(screen->lblGerco);
+        int row = -1;
+        for (int r = 0; r < screen->fgrVEQ->rowCount(); ++r)
+            if (common::rowKey(screen->fgrVEQ, r) ==
+                common::StatementKey{kGama.nmuncp, kGama.nseqnc})
+                row = r;
+        ASSERT_GE(row, 0);
+        chooseRow(screen->fgrVEQ, row);
+        click(screen->Command2);
+        dialogs->expectFolder(exportDir.path());
+        click(screen->cmdPasta);
+        ASSERT_TRUE(screen->cmdExportar->isEnabled());
+    }
+
+    QTemporaryDir exportDir;
 };
 
-// Ok over the record, answered Sim, stores nothing: the words say what became of the statement and
-// what to do, and the record stays open as typed.
-TEST_P(RecordOfAStatementThatWent, ItsSaveIsRefusedWithWords) {
-    auto& record = alterFromList(kGama.nmuncp, kGama.nseqnc);
-    ASSERT_EQ(record.txtDRAZAOSOCIL->text(), QStringLiteral("POSTO GAMA LTDA"));
-    typeOver(record.txtDFANTS, QStringLiteral("GAMA NOVO"));
-    goWhileTheRecordStaysOpen();
+// The record's Ok, answered Sim, stores nothing, and the export panel's Exportar exports nothing:
+// one check of the statement they keep, whose words say what became of it, what was not done and
+// what to do. The record stays open as typed.
+TEST_P(AStatementThatWent, IsRefusedWithTheWordsOfItsCause) {
+    const auto& [went, holder] = GetParam();
+    reg::frmVEQCadast* record = nullptr;
+    if (holder == Holder::Record) {
+        record = &alterFromList(kGama.nmuncp, kGama.nseqnc);
+        ASSERT_EQ(record->txtDRAZAOSOCIL->text(), QStringLiteral("POSTO GAMA LTDA"));
+        typeOver(record->txtDFANTS, QStringLiteral("GAMA NOVO"));
+    } else {
+        openTheExportPanelOnGama();
+    }
+    goWhileItIsKept(went.went);
     const QString before = rowsOf(kGama.nmuncp, kGama.nseqnc);
     const QString rowsOfB = rowsOf(kPostoB.nmuncp, kPostoB.nseqnc);
 
-    dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
-    dialogs->expectMessage(QString::fromUtf8(GetParam().words) + QString::fromUtf8(kWhatToDo));
-    focus(record.txtDFANTS);
-    click(record.cmkOk);
+    const QString cause = QString::fromUtf8(went.cause);
+    if (holder == Holder::Record) {
+        dialogs->expectMessage(QStringLiteral("Confirma Alterações?"), ui::Yes);
+        dialogs->expectMessage(cause + QStringLiteral(". Por isso nada foi gravado. Feche esta "
+                                                      "tela e escolha na lista de declarações a "
+                                                      "declaração a preencher."));
+        focus(record->txtDFANTS);
+        click(record->cmkOk);
+    } else {
+        dialogs->expectMessage(cause +
+                                   QStringLiteral(". Por isso nada foi exportado nem marcado como "
+                                                  "enviado. Clique em \"Geração do Disquete\" e "
+                                                  "escolha de novo o VEQ a exportar."),
+                               ui::Ok, ui::OkOnly | ui::Exclamation);
+        click(screen->cmdExportar);
+    }
     dialogs->verifyDone();
 
-    EXPECT_TRUE(record.isLoaded());
-    EXPECT_EQ(record.txtDFANTS->text(), QStringLiteral("GAMA NOVO"));
     EXPECT_EQ(rowsOf(kGama.nmuncp, kGama.nseqnc), before);
     EXPECT_EQ(rowsOf(kPostoB.nmuncp, kPostoB.nseqnc), rowsOfB);
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM EMPRS WHERE DFANTS IS NOT NULL")),
               QStringLiteral("0"));
-    dialogs->answerEveryMessage();
-    frame().close();
-    settle();
+    EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    if (record) {
+        EXPECT_TRUE(record->isLoaded());
+        EXPECT_EQ(record->txtDFANTS->text(), QStringLiteral("GAMA NOVO"));
+        dialogs->answerEveryMessage();
+        frame().close();
+        settle();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RecordOfAStatementThatWent, ::testing::ValuesIn(kWentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, AStatementThatWent,
+                         ::testing::Combine(::testing::ValuesIn(kWentCases),
+                                            ::testing::Values(Holder::Record, Holder::ExportPanel)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Holder::Record ? "Record"
+                                                                               : "ExportPanel");
+                         });
 
 } // namespace
 } // namespace veq::test

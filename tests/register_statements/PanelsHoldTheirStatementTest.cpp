@@ -118,12 +118,12 @@ protected:
     QString refusal(const QString& notDone, const QString& whatToDo) const {
         const QString what =
             GetParam() == Meanwhile::Imported
-                ? QStringLiteral("O VEQ 1000025 - POSTO GAMA LTDA, escolhido nesta tela, não está "
-                                 "mais gravado: uma importação substituiu todos os VEQs depois "
-                                 "que ele foi escolhido")
-                : QStringLiteral("O VEQ 1000025 - POSTO GAMA LTDA, escolhido nesta tela, não está "
-                                 "mais gravado: o código 1000025 agora é de outro estabelecimento "
-                                 "(POSTO NOVO)");
+                ? QStringLiteral("O VEQ 1000025 - POSTO GAMA LTDA desta tela não está mais "
+                                 "gravado: uma importação substituiu todos os VEQs depois que a "
+                                 "tela o mostrou")
+                : QStringLiteral("O VEQ 1000025 - POSTO GAMA LTDA desta tela não está mais "
+                                 "gravado: foi excluído, e o código 1000025 agora é de outro "
+                                 "estabelecimento (POSTO NOVO)");
         return what + QStringLiteral(". Por isso ") + notDone + QStringLiteral(". ") + whatToDo;
     }
 

@@ -126,8 +126,12 @@ TEST_P(PressUnderThePointer, ActsOnTheStatementShownWhereItWasPressed) {
         << ", pressed: " << name.toStdString();
     EXPECT_EQ(list.escolhida().key(), pressed);
     if (c.list == List::BesideTheFormAfterARename) {
-        // Read again once the press was done: the renamed statement sorts first.
-        EXPECT_EQ(list.fgrVEQ->TextMatrix(1, 1), QStringLiteral("AAA POSTO"));
+        // Read again once the click is over (no second click made it a double click): the
+        // renamed statement sorts first, and the one pressed is still chosen under the pointer.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return list.fgrVEQ->TextMatrix(1, 1) == QStringLiteral("AAA POSTO"); }, 3000));
+        EXPECT_EQ(list.escolhida().key(), pressed);
+        EXPECT_EQ(shownAt(list, spot), pressed);
     }
 
     switch (c.press) {

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -671,6 +672,33 @@ void doubleClickGrid(QTableWidget* grid, int row) {
 void clickGrid(QTableWidget* grid, int row) {
     const auto [area, point] = gridSpot(grid, row);
     QTest::mouseClick(area, Qt::LeftButton, {}, point);
+    settle();
+}
+
+void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld) {
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_LT(msHeld, msBetweenPresses);
+    ASSERT_EQ(widget->window()->childAt(widget->mapTo(widget->window(), pos)), widget)
+        << "another widget shows there";
+    const QPointF local = widget->mapTo(widget->window(), pos);
+    const QPointF global = widget->mapToGlobal(pos);
+    // The presses' own times: the test clock moved past any click made before, so that only the
+    // second press of these two makes a double click.
+    int& clock = QTest::lastMouseTimestamp;
+    clock += QTest::mouseDoubleClickInterval;
+    const int first = clock;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held, int at) {
+        qt_handleMouseEvent(window, local, global, held, Qt::LeftButton, type, Qt::NoModifier, at);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, first);
+    QTest::qWait(msHeld);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, first + msHeld);
+    QTest::qWait(msBetweenPresses - msHeld);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, first + msBetweenPresses);
+    QTest::qWait(msHeld);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, first + msBetweenPresses + msHeld);
+    clock = first + msBetweenPresses + msHeld + QTest::mouseDoubleClickInterval;
     settle();
 }
 

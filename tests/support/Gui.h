@@ -115,6 +115,11 @@ struct CaseAndEntryName {
 void doubleClickGrid(QTableWidget* grid, int row);
 // Clicks a grid once with the mouse, on the same places as doubleClickGrid.
 void clickGrid(QTableWidget* grid, int row);
+// Double-clicks the widget at `pos` as the operator's mouse does, through its window as the system
+// delivers the presses: each button held `msHeld`, the second press `msBetweenPresses` after the
+// first, the program running between them. Qt itself makes the second press a double click (the
+// widget sees a press, a release, the double click and a release).
+void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld = 40);
 
 // What the operator does in a field that neither edits its text nor moves its caret or selection:
 // the arrows that move nothing there (up and down; with the caret at an end and nothing selected,

@@ -377,7 +377,7 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
     }
     // The list shows the link saved chosen.
     if (!linkSaved.isEmpty())
-        equipList().linkChoice->choose(linkSaved);
+        equipList().detailChoice->choose(linkSaved);
     ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
     backToList();
 }

@@ -38,7 +38,19 @@ ListDescriptor equipList(const GasKind& kind, const EquipListWords& words,
             .keyColumns = {QStringLiteral("KITEM")},
             .columns = columns,
             .maintenanceForm = [equipForm]() -> MaintenanceForm& { return equipForm(); },
-            .itemTable = kind.itemTable};
+            .itemTable = kind.itemTable,
+            // The batteries linked to the chosen item. A link's row carries its battery, which
+            // names it, then its material, which an alteration may change.
+            .detail = {.query = QStringLiteral(
+                                    "SELECT l.NBATRI, COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS "
+                                    "DMATRL, l.NBATRI AS KNBATRI, l.NMATRL AS KNMATRL "
+                                    "FROM %1 l LEFT JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
+                                    "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.%2 = ?")
+                                    .arg(kind.linkTable, kind.keyColumn),
+                       .keyColumns = {QStringLiteral("KNBATRI"), QStringLiteral("KNMATRL")},
+                       .keyLength = 1,
+                       .columns = {{QStringLiteral("Nº da Bateria"), 1575},
+                                   {QStringLiteral("Material da Linha"), 4065}}}};
 }
 
 } // namespace
@@ -46,11 +58,7 @@ ListDescriptor equipList(const GasKind& kind, const EquipListWords& words,
 GasEquipList::GasEquipList(ChainStep step, const GasKind& kind, EquipListWords words,
                            GasEquipForm& (*equipForm)())
     : ListForm(step, kCaption, equipList(kind, words, equipForm)), kind_(kind),
-      words_(std::move(words)), equipForm_(equipForm) {
-    // A link's row carries its battery, then its material, which an alteration may change.
-    linkChoice = makeChoice();
-    linkChoice->setKeyLength(1);
-}
+      words_(std::move(words)), equipForm_(equipForm) {}
 
 void GasEquipList::createBody() {
     auto formatter = [](const QString& column, const db::Field& value) {
@@ -62,12 +70,7 @@ void GasEquipList::createBody() {
 
     Frame2 = new QGroupBox(QStringLiteral("Ligação"), this);
     ui::setGeometryTwips(Frame2, 172, 3480, 9870, 2520);
-    fgrVurezGasBatri = new ui::FlexGrid(Frame2);
-    ui::setGeometryTwips(fgrVurezGasBatri, 120, 270, 5900, 2130);
-    dtaLinks = new ui::DataControl(this);
-    dtaLinks->bind(fgrVurezGasBatri);
-    linkChoice->follow(fgrVurezGasBatri);
-    layoutLinks();
+    ui::setGeometryTwips(makeDetailGrid(Frame2), 120, 270, 5900, 2130);
 
     ui::setGeometryTwips(fraBotoes, 172, 6060, 4800, 1020);
     for (QPushButton* button : {cmdIncluir, cmdAlterar, cmdExcluir})
@@ -85,49 +88,12 @@ void GasEquipList::createBody() {
             &GasEquipList::fgrVurezGasBatri_DblClick);
 }
 
-void GasEquipList::layoutLinks() {
-    const ListColumn cols[] = {{QStringLiteral("Nº da Bateria"), 1575},
-                               {QStringLiteral("Material da Linha"), 4065}};
-    if (fgrVurezGasBatri->Cols() < 2)
-        fgrVurezGasBatri->setCols(2);
-    for (int c = 0; c < 2; ++c) {
-        fgrVurezGasBatri->setColWidth(c, cols[c].width);
-        fgrVurezGasBatri->setTextMatrix(0, c, cols[c].title);
-        fgrVurezGasBatri->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
-    }
-}
-
-// The links of the item in the current row follow it.
-void GasEquipList::rowChanged() {
-    if (!fgrVurezGasBatri)
-        return;
-    const QVariantList key = currentKey();
-    if (key.isEmpty()) {
-        fgrVurezGasBatri->setRows(1);
-    } else {
-        const ShownStatement& s = statement();
-        dtaLinks->setDatabase(&dbVurez());
-        dtaLinks->setRecordSource(
-            QStringLiteral("SELECT l.NBATRI, COALESCE(m.DMATRL, NULLIF(l.NMATRL, 0)) AS DMATRL, "
-                           "l.NBATRI AS KNBATRI, l.NMATRL AS KNMATRL "
-                           "FROM %1 l LEFT JOIN DICNRMATRLTANQU m ON m.NMATRL = l.NMATRL "
-                           "WHERE l.NMUNCP = ? AND l.NSEQNC = ? AND l.%2 = ?")
-                .arg(kind_.linkTable, kind_.keyColumn),
-            {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(key.value(0))});
-        dtaLinks->setKeyColumns({QStringLiteral("KNBATRI"), QStringLiteral("KNMATRL")});
-        // A link chosen under another item is none of this one's.
-        linkChoice->setScope(key);
-        linkChoice->refill([this] { dtaLinks->Refresh(); }, ui::ListChoice::View::ChosenInView);
-    }
-    layoutLinks();
-}
-
 bool GasEquipList::hasLinks() const {
     return fgrVurezGasBatri && fgrVurezGasBatri->Rows() > 1;
 }
 
 QVariantList GasEquipList::currentLink() const {
-    const int row = linkChoice->row();
+    const int row = detailChoice->row();
     if (row < 1)
         return {};
     return fgrVurezGasBatri->RowData(row).toList();
@@ -241,10 +207,10 @@ void GasEquipList::cmdExcluir_Click() {
         if (key.isEmpty() || link.isEmpty())
             return;
         // The question names the link it deletes, and the operator sees its row.
-        linkChoice->bringIntoView();
+        detailChoice->bringIntoView();
         if (ui::MsgBox(questionNaming(QStringLiteral("Deseja Excluir o Item Selecionado? (Será "
                                                      "Excluída A Ligação Com Esta Bateria.)"),
-                                      *linkChoice),
+                                      *detailChoice),
                        ui::YesNo + ui::Question, QStringLiteral("VEQ")) != ui::Yes)
             return;
         ui::BusyCursor busy;

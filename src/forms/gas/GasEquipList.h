@@ -1,8 +1,8 @@
 #pragma once
 
 // The compressor's and the dispenser's list: the statement's items in the first grid, the
-// battery links of the current item in the second, and an option that says whether Incluir,
-// Alterar and Excluir work on the item or on one of its links.
+// battery links of the chosen item in the second (the list's detail grid), and an option that says
+// whether Incluir, Alterar and Excluir work on the item or on one of its links.
 
 #include "forms/ListForm.h"
 
@@ -31,12 +31,8 @@ class GasEquipList : public ListForm {
     Q_OBJECT
 public:
     QGroupBox* Frame2 = nullptr;
-    ui::FlexGrid* fgrVurezGasBatri = nullptr;
-    ui::DataControl* dtaLinks = nullptr;
+    ui::FlexGrid*& fgrVurezGasBatri = detailGrid;
     ui::OptionButton* optOperacao[2] = {nullptr, nullptr};
-    // The link of the chosen item the operator chose, by its battery (kept across unloads: a
-    // link just included is chosen there).
-    ui::ListChoice* linkChoice = nullptr;
 
     // Selects the item (0) or the link (1) operation, as a click on the option does.
     void chooseOperation(int index);
@@ -61,10 +57,8 @@ protected:
     void createBody() override;
     QString deleteQuestion() const override { return words_.itemQuestion; }
     QString listCaption() const override { return words_.listCaption; }
-    void rowChanged() override;
 
 private:
-    void layoutLinks();
     bool hasLinks() const;
     QVariantList currentLink() const;
 

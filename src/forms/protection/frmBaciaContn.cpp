@@ -33,22 +33,22 @@ frmBaciaContn::frmBaciaContn()
                        {u"Sistema de Drenagem"_s, 1725, ListColumn::FixedWords},
                        {u"Destino"_s, 2565}},
            .maintenanceForm = formOf<frmBaciaContnM>,
-           .itemTable = u"TB_POSTOBACIA"_s}) {
-    reservoirChoice = makeChoice();
-}
+           .itemTable = u"TB_POSTOBACIA"_s,
+           .detail = {.query = u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || "
+                               u"SHOWN_TEXT(t.NIDENT) AS NTANQUeNIDENT FROM TB_POSTOBACIARESRV b "
+                               u"LEFT JOIN TB_POSTOTANQU t ON t.NMUNCP = b.NMUNCP AND "
+                               u"t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND "
+                               u"t.ITANQU = b.ITANQU WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND "
+                               u"b.ITANQU = 'A' AND b.NBACIA = ? ORDER BY b.NTANQU"_s,
+                      .keyColumns = {u"NTANQU"_s},
+                      .columns = {{u"Nº Reservatório/Identificação"_s, 9720}}}}) {}
 
 void frmBaciaContn::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 3000);
     ui::setGeometryTwips(fgrList, 120, 270, 9630, 2610);
     Frame2 = new QGroupBox(u"Reservatório da Bacia"_s, this);
     ui::setGeometryTwips(Frame2, 172, 3540, 9870, 2760);
-    fgr2 = new ui::FlexGrid(Frame2);
-    ui::setGeometryTwips(fgr2, 120, 270, 9630, 2370);
-    fgr2->setCols(1);
-    dta2 = new ui::DataControl(this);
-    dta2->bind(fgr2);
-    reservoirChoice->follow(fgr2);
-    layoutReservoirGrid();
+    ui::setGeometryTwips(makeDetailGrid(Frame2), 120, 270, 9630, 2370);
 
     fraOperacao = new QGroupBox(this);
     ui::setGeometryTwips(fraOperacao, 3840, 6420, 3000, 660);
@@ -72,35 +72,6 @@ QString frmBaciaContn::deleteQuestion() const {
 
 bool frmBaciaContn::reservoirChosen() const {
     return optOperacao[1]->value();
-}
-
-void frmBaciaContn::layoutReservoirGrid() {
-    fgr2->setTextMatrix(0, 0, u"Nº Reservatório/Identificação"_s);
-    fgr2->setColWidth(0, 9720);
-    fgr2->setFixedAlignment(0, ui::FlexGrid::CenterCenter);
-}
-
-void frmBaciaContn::rowChanged() {
-    // The reservoirs of the current basin; without a basin the grid keeps what it shows.
-    if (!fgr2 || fgrList->Rows() <= 1)
-        return;
-    const ShownStatement& s = statement();
-    const QVariantList basin = keyOf(std::max(1, fgrList->Row()));
-    dta2->setDatabase(&dbVurez());
-    dta2->setRecordSource(
-        u"SELECT b.NTANQU, CAST(b.NTANQU AS TEXT) || ' - ' || SHOWN_TEXT(t.NIDENT) AS "
-        u"NTANQUeNIDENT FROM TB_POSTOBACIARESRV b LEFT JOIN TB_POSTOTANQU t ON "
-        u"t.NMUNCP = b.NMUNCP AND t.NSEQNC = b.NSEQNC AND t.NTANQU = b.NTANQU AND "
-        u"t.ITANQU = b.ITANQU "
-        u"WHERE b.NMUNCP = ? AND b.NSEQNC = ? AND b.ITANQU = 'A' AND b.NBACIA = ? "
-        u"ORDER BY b.NTANQU"_s,
-        {s.NMUNCP, s.NSEQNC, db::Param::fromVariant(basin.value(0))});
-    dta2->setKeyColumns({u"NTANQU"_s});
-    dta2->setCaptions({u"Nº Reservatório/Identificação"_s});
-    // A reservoir chosen under another basin is none of this one's.
-    reservoirChoice->setScope(basin);
-    reservoirChoice->refill([this] { dta2->Refresh(); }, ui::ListChoice::View::ChosenInView);
-    layoutReservoirGrid();
 }
 
 void frmBaciaContn::loadForm() {
@@ -192,12 +163,11 @@ void frmBaciaContn::cmdExcluir_Click() {
     common::runTrapped([this] {
         const QVariantList basin = currentKey();
         const bool reservoir = reservoirChosen();
-        const QVariantList link =
-            reservoir && reservoirChoice->row() > 0 ? reservoirChoice->key() : QVariantList();
+        const QVariantList link = reservoir ? currentDetailKey() : QVariantList();
         if (basin.isEmpty() || (reservoir && link.isEmpty()))
             return;
         // The question names the basin, or the reservoir, it deletes; its row shows.
-        ui::ListChoice& deleted = reservoir ? *reservoirChoice : *choice;
+        ui::ListChoice& deleted = reservoir ? *detailChoice : *choice;
         deleted.bringIntoView();
         const QString named = questionNaming(deleteQuestion(), deleted);
         const QString question =

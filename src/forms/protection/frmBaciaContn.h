@@ -1,9 +1,10 @@
 #pragma once
 
 // The containment basins of the statement's aboveground system (fgr1) and the
-// reservoirs held by the current basin (fgr2). The option pair optOperacao chooses what Incluir
-// and Excluir act on: a basin, or a reservoir of the current basin; Alterar always alters the
-// current basin. Basin rows carry NBACIA and reservoir rows NTANQU as their keys.
+// reservoirs held by the chosen basin (fgr2, the list's detail grid). The option pair optOperacao
+// chooses what Incluir and Excluir act on: a basin, or a reservoir of the chosen basin; Alterar
+// always alters the chosen basin. Basin rows carry NBACIA and reservoir rows NTANQU as their
+// keys.
 
 #include "forms/ListForm.h"
 
@@ -24,10 +25,8 @@ public:
     ui::FlexGrid*& fgr1 = fgrList;
     ui::DataControl*& dta1 = dtaList;
     QGroupBox* Frame2 = nullptr;
-    ui::FlexGrid* fgr2 = nullptr;
-    ui::DataControl* dta2 = nullptr;
-    // The reservoir of the chosen basin the operator chose, by its number.
-    ui::ListChoice* reservoirChoice = nullptr;
+    ui::FlexGrid*& fgr2 = detailGrid;
+    ui::DataControl*& dta2 = detailData;
     QGroupBox* fraOperacao = nullptr;
     ui::OptionButton* optOperacao[2] = {nullptr, nullptr}; // 0 "Bacia", 1 "Reservatório"
 
@@ -44,7 +43,6 @@ protected:
     void createBody() override;
     QString deleteQuestion() const override;
     QString listCaption() const override { return QStringLiteral("Bacia de Contenção"); }
-    void rowChanged() override;
     void loadForm() override;
 
 private:
@@ -53,7 +51,6 @@ private:
     void applyOptionRules();
     // The button states after a click on a grid.
     void gridClicked(ui::FlexGrid* grid);
-    void layoutReservoirGrid();
 };
 
 } // namespace veq::forms::protection

@@ -374,7 +374,7 @@ void frmBaciaContnM::Incluir_BaciaResrv() {
             return;
     }
     // The list shows the reservoir just included chosen.
-    ui::instance<frmBaciaContn>().reservoirChoice->choose({reservoirNumber()});
+    ui::instance<frmBaciaContn>().detailChoice->choose({reservoirNumber()});
     ui::MsgBox(u"Incluído com Sucesso"_s, ui::OkOnly + ui::Information, kVEQ);
     if (!Unload())
         return;

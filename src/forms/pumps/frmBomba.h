@@ -1,9 +1,9 @@
 #pragma once
 
 // The pump lists: the statement's pumps of one system kind, and below them the tank
-// compartments that feed the selected pump. frmBomba lists the underground pumps, frmBombaAereo
-// the aboveground fuelling units; both stand in the data-entry chain between the tank list and
-// the stock control of their system.
+// compartments that feed the chosen pump (the list's detail grid). frmBomba lists the underground
+// pumps, frmBombaAereo the aboveground fuelling units; both stand in the data-entry chain between
+// the tank list and the stock control of their system.
 
 #include "forms/ListForm.h"
 #include "forms/pumps/PumpKind.h"
@@ -19,10 +19,8 @@ public:
 
     ui::FlexGrid*& fgrVurezBomba = fgrList;
     QGroupBox* Frame2 = nullptr;
-    ui::FlexGrid* fgrVurezBombaCompar = nullptr;
-    ui::DataControl* dtaVurezBombaCompar = nullptr;
-    // The link of the chosen pump the operator chose, by its tank and compartment.
-    ui::ListChoice* linkChoice = nullptr;
+    ui::FlexGrid*& fgrVurezBombaCompar = detailGrid;
+    ui::DataControl*& dtaVurezBombaCompar = detailData;
 
     const PumpKind& kind() const { return kind_; }
 
@@ -32,12 +30,8 @@ protected:
     void createBody() override;
     QString deleteQuestion() const override;
     QString listCaption() const override { return kind_.item; }
-    void rowChanged() override;
 
 private:
-    // The links' designed column widths, headings centred.
-    void sizeLinkColumns();
-
     const PumpKind& kind_;
 };
 

@@ -82,6 +82,26 @@ QList<ListColumn> tankColumns(bool aereo) {
             {QStringLiteral("Proprietário"), 975, ListColumn::FixedWords}};
 }
 
+// The compartments of the chosen tank. The room the form was widened by goes to the longest
+// descriptions, the loading's.
+DetailDescriptor compartmentsOf(const TankKind& kind) {
+    const QString feed =
+        kind.aereo ? QStringLiteral("Alimentação") : QStringLiteral("Boca de Carregamento");
+    return {.query = QStringLiteral(
+                "SELECT c.NCOMPR AS CHAVE, c.NCOMPR, "
+                "COALESCE(b.DBOCACARRG, NULLIF(c.NBOCACARRG, 0)) AS DBOCACARRG, c.QCAPCD, "
+                "COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS FROM TB_POSTOTANQUCOMPR c "
+                "LEFT JOIN DICNRBOCACARRG b ON c.NBOCACARRG = b.NBOCACARRG "
+                "LEFT JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
+                "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
+                "ORDER BY c.NCOMPR"),
+            .keyColumns = {QStringLiteral("CHAVE")},
+            .columns = {{QStringLiteral("Nº do Compartimento"), 1575},
+                        {feed, int((kind.aereo ? 2865 : 3675) + kWidening)},
+                        {QStringLiteral("Capacidade"), 1215},
+                        {QStringLiteral("Produto Estocado"), kind.aereo ? 4065 : 2430}}};
+}
+
 } // namespace
 
 frmTanqu::frmTanqu(const TankKind& kind)
@@ -91,10 +111,9 @@ frmTanqu::frmTanqu(const TankKind& kind)
                 .keyColumns = {QStringLiteral("CHAVE")},
                 .columns = tankColumns(kind.aereo),
                 .maintenanceForm = kind.aereo ? formOf<frmTanquAereoM> : formOf<frmTanquM>,
-                .itemTable = QStringLiteral("TB_POSTOTANQU")}),
-      kind_(kind) {
-    compartmentChoice = makeChoice();
-}
+                .itemTable = QStringLiteral("TB_POSTOTANQU"),
+                .detail = compartmentsOf(kind)}),
+      kind_(kind) {}
 
 void frmTanqu::createBody() {
     ui::setGeometryTwips(fraDescr, 172, 480, 9870, 2940);
@@ -102,13 +121,7 @@ void frmTanqu::createBody() {
 
     Frame2 = new QGroupBox(QStringLiteral("Compartimento"), this);
     ui::setGeometryTwips(Frame2, 172, 3480, 9870, 2880);
-    fgrVurezTanquCompar = new ui::FlexGrid(Frame2);
-    ui::setGeometryTwips(fgrVurezTanquCompar, 120, 240, 9630, 2520);
-    fgrVurezTanquCompar->setCols(4);
-    dtaVurezTanquCompar = new ui::DataControl(this);
-    dtaVurezTanquCompar->bind(fgrVurezTanquCompar);
-    compartmentChoice->follow(fgrVurezTanquCompar);
-    layoutCompartments();
+    ui::setGeometryTwips(makeDetailGrid(Frame2), 120, 240, 9630, 2520);
 
     fraOperacao = new QGroupBox(QStringLiteral("Operação"), this);
     ui::setGeometryTwips(fraOperacao, 3840, 6420, 3600, 660);
@@ -143,9 +156,7 @@ int frmTanqu::currentTank() const {
 }
 
 int frmTanqu::currentCompartment() const {
-    if (!compartmentChosen())
-        return 0;
-    return compartmentChoice->key().value(0).toInt();
+    return currentDetailKey().value(0).toInt();
 }
 
 bool frmTanqu::tankChosen() const {
@@ -153,66 +164,11 @@ bool frmTanqu::tankChosen() const {
 }
 
 bool frmTanqu::compartmentChosen() const {
-    return fgrVurezTanquCompar && compartmentChoice->row() > 0;
+    return !currentDetailKey().isEmpty();
 }
 
 bool frmTanqu::tankWork() const {
     return optOperacao[0]->value();
-}
-
-void frmTanqu::layoutCompartments() {
-    struct Col {
-        const char* title;
-        int width;
-    };
-    const Col under[] = {{"Nº do Compartimento", 1575},
-                         {"Boca de Carregamento", 3675},
-                         {"Capacidade", 1215},
-                         {"Produto Estocado", 2430}};
-    const Col above[] = {{"Nº do Compartimento", 1575},
-                         {"Alimentação", 2865},
-                         {"Capacidade", 1215},
-                         {"Produto Estocado", 4065}};
-    const Col* cols = kind_.aereo ? above : under;
-    for (int c = 0; c < 4 && c < fgrVurezTanquCompar->Cols(); ++c) {
-        // The room the form was widened by goes to the longest descriptions, the loading's.
-        fgrVurezTanquCompar->setColWidth(c, cols[c].width + (c == 1 ? kWidening : 0));
-        fgrVurezTanquCompar->setTextMatrix(0, c, QString::fromUtf8(cols[c].title));
-        fgrVurezTanquCompar->setFixedAlignment(c, ui::FlexGrid::CenterCenter);
-    }
-}
-
-void frmTanqu::refreshCompartments() {
-    if (!fgrVurezTanquCompar)
-        return;
-    // Without a tank (the last one deleted) no compartment is shown.
-    if (fgrList->Rows() < 2) {
-        fgrVurezTanquCompar->setRows(1);
-        return;
-    }
-    const ShownStatement& s = statement();
-    dtaVurezTanquCompar->setDatabase(&dbVurez());
-    dtaVurezTanquCompar->setRecordSource(
-        QStringLiteral(
-            "SELECT c.NCOMPR AS CHAVE, c.NCOMPR, "
-            "COALESCE(b.DBOCACARRG, NULLIF(c.NBOCACARRG, 0)) AS DBOCACARRG, c.QCAPCD, "
-            "COALESCE(p.DCOMBS, NULLIF(c.NCOMBS, 0)) AS DCOMBS FROM TB_POSTOTANQUCOMPR c "
-            "LEFT JOIN DICNRBOCACARRG b ON c.NBOCACARRG = b.NBOCACARRG "
-            "LEFT JOIN DICNRCOMBS p ON c.NCOMBS = p.NCOMBS "
-            "WHERE c.NMUNCP = ? AND c.NSEQNC = ? AND c.ITANQU = ? AND c.NTANQU = ? "
-            "ORDER BY c.NCOMPR"),
-        {s.NMUNCP, s.NSEQNC, kind_.itanqu, currentTank()});
-    dtaVurezTanquCompar->setKeyColumns({QStringLiteral("CHAVE")});
-    // A compartment chosen under another tank is none of this one's.
-    compartmentChoice->setScope({currentTank()});
-    compartmentChoice->refill([this] { dtaVurezTanquCompar->Refresh(); },
-                              ui::ListChoice::View::ChosenInView);
-    layoutCompartments();
-}
-
-void frmTanqu::rowChanged() {
-    ui::BusyCursor busy;
-    refreshCompartments();
 }
 
 void frmTanqu::optOperacao_Click() {
@@ -375,7 +331,7 @@ void frmTanqu::excluir() {
                               : ItemRef{QStringLiteral("TB_POSTOTANQUCOMPR"),
                                         {s.NMUNCP, s.NSEQNC, kind_.itanqu, ntanqu, ncompr}};
     // The question names the item it deletes, and the operator sees its row.
-    ui::ListChoice& deleted = tank ? *choice : *compartmentChoice;
+    ui::ListChoice& deleted = tank ? *choice : *detailChoice;
     deleted.bringIntoView();
     const QString question =
         questionNaming(tank ? kind_.deleteTankQuestion : kind_.deleteCompartmentQuestion, deleted);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The tank lists: the statement's tanks of one system kind in the upper grid and the
-// compartments of the selected tank in the lower one, with the choice between tank work and
-// compartment work, the maintenance commands, the deletion and the chain steps.
-// frmTanqu is the underground list, frmTanquAereo the aboveground one.
+// compartments of the chosen tank in the lower one (the list's detail grid), with the choice
+// between tank work and compartment work, the maintenance commands, the deletion and the chain
+// steps. frmTanqu is the underground list, frmTanquAereo the aboveground one.
 
 #include "forms/ListForm.h"
 #include "forms/tanks/TankKind.h"
@@ -27,11 +27,8 @@ public:
     ui::FlexGrid*& fgrVurezTanqu = fgrList;
     ui::DataControl*& dtaVurezTanqu = dtaList;
     QGroupBox* Frame2 = nullptr;
-    ui::FlexGrid* fgrVurezTanquCompar = nullptr;
-    ui::DataControl* dtaVurezTanquCompar = nullptr;
-    // The compartment of the chosen tank the list acts on, by its number (kept across unloads:
-    // a compartment just included or altered is chosen there).
-    ui::ListChoice* compartmentChoice = nullptr;
+    ui::FlexGrid*& fgrVurezTanquCompar = detailGrid;
+    ui::DataControl*& dtaVurezTanquCompar = detailData;
     QGroupBox* fraOperacao = nullptr;
     std::array<ui::OptionButton*, 2> optOperacao{};
 
@@ -64,15 +61,12 @@ protected:
 
     void createBody() override;
     QString listCaption() const override { return kind_.item; }
-    void rowChanged() override;
 
 private:
     frmTanquM& maintenance();
     bool incluir();
     void alterar();
     void excluir();
-    void refreshCompartments();
-    void layoutCompartments();
     bool tankWork() const;
 
     const TankKind& kind_;

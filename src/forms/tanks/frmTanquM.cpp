@@ -780,7 +780,7 @@ void frmTanquM::Incluir_Compartimento() {
             ownMessages(), captionScreens(kind_.step)))
         return;
     // The list shows the compartment just included chosen.
-    list().compartmentChoice->choose({txtNCOMPR->text().toInt()});
+    list().detailChoice->choose({txtNCOMPR->text().toInt()});
     ui::MsgBox(insertedText(), ui::OkOnly + ui::Information, kVEQ);
     if (--common::state().QuantComprIncluir == 0)
         backToList();

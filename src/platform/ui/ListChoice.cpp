@@ -26,6 +26,11 @@ bool sameKey(const QVariantList& a, const QVariantList& b) {
     return true;
 }
 
+// The same as sameKey, and no item is no item.
+bool sameItem(const QVariantList& a, const QVariantList& b) {
+    return (a.isEmpty() && b.isEmpty()) || sameKey(a, b);
+}
+
 } // namespace
 
 ListChoice::ListChoice(QObject* parent) : QObject(parent) {}
@@ -60,10 +65,25 @@ ListChoice* ListChoice::of(const FlexGrid* grid) {
 }
 
 void ListChoice::setScope(const QVariantList& scope) {
-    if (scope == scope_)
+    if (sameItem(scope, scope_))
         return;
     scope_ = scope;
+    forget();
+}
+
+void ListChoice::setMasterItem(const QVariantList& item) {
+    if (sameItem(item, masterItem_))
+        return;
+    if (!key_.isEmpty())
+        keptForMaster_.emplace_back(masterItem_, key_);
+    masterItem_ = item;
     key_.clear();
+    const auto kept = std::find_if(keptForMaster_.begin(), keptForMaster_.end(),
+                                   [&](const auto& k) { return sameItem(k.first, item); });
+    if (kept != keptForMaster_.end()) {
+        key_ = kept->second;
+        keptForMaster_.erase(kept);
+    }
 }
 
 void ListChoice::choose(const QVariantList& key) {
@@ -72,6 +92,7 @@ void ListChoice::choose(const QVariantList& key) {
 
 void ListChoice::forget() {
     key_.clear();
+    keptForMaster_.clear();
 }
 
 QVariantList ListChoice::keyOf(int row) const {

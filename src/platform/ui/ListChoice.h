@@ -13,6 +13,7 @@
 //     choice = new ui::ListChoice(this);        // in the form's constructor: kept across Unload
 //     choice->follow(fgrList);                  // in createControls: the grid of this load
 //     choice->setScope({nmuncp, nseqnc});       // its items are this statement's
+//     rows->setMasterItem(choice->key());       // a second grid's: the rows of the item chosen
 //     choice->refill([&] { dtaList->Refresh(); }, ui::ListChoice::View::ChosenInView);
 //     const QVariantList key = choice->key();   // what Alterar and Excluir act on
 //     choice->bringIntoView();                  // before a question names it
@@ -29,6 +30,8 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace veq::ui {
 
@@ -68,9 +71,13 @@ public:
     void setKeyLength(int values) { keyLength_ = values; }
     // The key of a data row (1 and above), read otherwise than from its row data.
     void setKeyOf(std::function<QVariantList(int row)> keyOf) { keyOf_ = std::move(keyOf); }
-    // The items chosen among belong to `scope` (a statement, the item of another list): set to
-    // another scope, the choice made in the one before is forgotten.
+    // The items chosen among belong to `scope` (a statement): set to another scope, every choice
+    // made in the one before is forgotten.
     void setScope(const QVariantList& scope);
+    // The items listed are the rows of `item`, the item chosen in another list (a tank's
+    // compartments): set to another item, the choice made among the rows of the one before is
+    // kept for it, and the one made among `item`'s rows before comes back (none when none was).
+    void setMasterItem(const QVariantList& item);
 
     // The chosen item's key; empty when none is chosen.
     const QVariantList& key() const { return key_; }
@@ -78,6 +85,7 @@ public:
     // Makes the item of `key` the chosen one (an item just included, or whose key an alteration
     // changed); its row is made current when the grid is next read.
     void choose(const QVariantList& key);
+    // Forgets the choice, and the one kept for each master item.
     void forget();
 
     // The grid row (1 and above) that shows the chosen item; 0 when it is not listed.
@@ -123,6 +131,9 @@ private:
     QPointer<FlexGrid> grid_;
     QVariantList key_;
     QVariantList scope_;
+    QVariantList masterItem_;
+    // The choice made among the rows of each master item other than masterItem_.
+    std::vector<std::pair<QVariantList, QVariantList>> keptForMaster_;
     int keyLength_ = -1;
     std::function<QVariantList(int row)> keyOf_;
     // The grid's current row is being set by the choice itself, not by the operator.
