@@ -106,31 +106,35 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
 }
 
 // `why`: the failure in the operator's words, where the system's text for `error` alone would
-// not name it (the record of the program's work). `act`: reading the database or writing the copy.
+// not name it (the record of the program's work). `readFrom`: the database, when the read of it
+// failed (else the write of the copy did).
 [[noreturn]] void copyFailed(const QString& copyPath, int error, const QString& why = {},
-                             win::FileAct act = win::FileAct::Write) {
+                             const QString& readFrom = {}) {
     const QString folder = QFileInfo(copyPath).absolutePath();
-    if (win::outOfRoom(error))
+    if (readFrom.isEmpty() && win::outOfRoom(error))
         throw win::RunTimeError(
             win::kDiskFull,
             QStringLiteral("%1 para guardar uma cópia do banco de dados em \"%2\". %3 e tente de "
                            "novo.")
                 .arg(win::asSentence(win::noRoomOnDiskOf(folder)),
                      QDir::toNativeSeparators(copyPath), win::noRoomRemedy()));
-    // The cause the system gave, and the remedy for it: a failing disk is the disk. The copy is
-    // what a write refused names; a read refused is of the database.
-    const bool writing = act == win::FileAct::Write;
+    // A read refused is of the database, told as a read; a write refused names the copy.
+    if (!readFrom.isEmpty()) {
+        const win::FileFailure failure{win::FileAct::Read, readFrom, error};
+        throw win::RunTimeError(
+            win::runTimeErrorOf(error),
+            QStringLiteral("Não foi possível ler o banco de dados \"%1\" para guardar uma cópia "
+                           "dele em \"%2\": %3. %4 e tente de novo.")
+                .arg(QDir::toNativeSeparators(readFrom), QDir::toNativeSeparators(copyPath),
+                     win::causeOf(failure), win::remedyOf(failure)));
+    }
+    const win::FileFailure failure{win::FileAct::Write, copyPath, error};
     throw win::RunTimeError(
         win::kPathFileAccessError,
         QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": %2. %3 e "
                        "tente de novo.")
-            .arg(QDir::toNativeSeparators(copyPath),
-                 !why.isEmpty() ? why
-                 : writing      ? win::refusedWrite(copyPath, error)
-                                : win::systemErrorText(error, act),
-                 !why.isEmpty() ? QStringLiteral("Corrija isso")
-                 : writing      ? win::remedyFor(copyPath, error, act)
-                                : win::remedyFor(error, act)));
+            .arg(QDir::toNativeSeparators(copyPath), !why.isEmpty() ? why : win::causeOf(failure),
+                 !why.isEmpty() ? QStringLiteral("Corrija isso") : win::remedyOf(failure)));
 }
 
 } // namespace
@@ -643,7 +647,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         requireSound(*db, databasePath);
         bool reading = false;
         if (const int error = copyFlushed(database.filePath(), part, &digest, &reading))
-            copyFailed(copyPath, error, {}, reading ? win::FileAct::Read : win::FileAct::Write);
+            copyFailed(copyPath, error, {}, reading ? database.filePath() : QString());
         db->rollback();
     }
 
@@ -683,10 +687,10 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
         throw win::RunTimeError(
             win::kPathFileAccessError,
             QStringLiteral("%1, onde foi gravada a cópia do banco de dados \"%2\": se o "
-                           "computador for desligado agora, essa cópia pode se perder. Verifique "
-                           "o disco dessa pasta e tente de novo.")
+                           "computador for desligado agora, essa cópia pode se perder. %3 e tente "
+                           "de novo.")
                 .arg(win::asSentence(win::folderNotConfirmed(database.absolutePath(), error)),
-                     QDir::toNativeSeparators(copyPath)));
+                     QDir::toNativeSeparators(copyPath), win::notConfirmedRemedy(error)));
     return copyPath;
 }
 

@@ -420,11 +420,15 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
     auto work = std::make_unique<WorkFolder>(parent, databasePath);
     if (work->isValid())
         return work;
-    // A full disk is measured by whoever reports it, as for every other write there.
-    throw win::RunTimeError(
+    // A full disk is measured by whoever reports it, as for every other write there. The
+    // folder's own failure travels as the call the system refused; the record's is told as such.
+    win::RunTimeError error(
         win::kPathFileAccessError,
         QStringLiteral("não foi possível criar uma pasta de trabalho na pasta \"%1\": %2")
             .arg(native(parent), work->failure()));
+    if (!work->inRecord() && work->error() != 0)
+        error.failing({win::FileAct::Write, parent, work->error()});
+    throw error;
 }
 
 void expectWorkFiles(const QString& folder, const QStringList& names) {

@@ -125,7 +125,7 @@ public:
             throw ExportFailed(QStringLiteral("Não foi possível exportar: %1. Corrija isso e "
                                               "exporte novamente.")
                                    .arg(work_->failure()));
-        throw DestinationError(work_->error(), folder, work_->failure());
+        throw DestinationError(win::FileFailure{win::FileAct::Write, folder, work_->error()});
     }
 
     const std::shared_ptr<common::WorkFolder>& work() const { return work_; }
@@ -219,26 +219,41 @@ QString exportTable(db::Database& db, const RecordFormat& format, const Statemen
 
 QString destinationMessage(const DestinationError& error, const QString& folder) {
     const QString where = QDir::toNativeSeparators(folder);
+    // A file of the run's own folder inside the export folder that could not be written is the
+    // export folder's refusal: that is the folder the operator chose and knows.
+    win::FileFailure call = error.systemFailure();
+    const QString chosen = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (call && call.act == win::FileAct::Write && QFileInfo(call.path).absolutePath() != chosen &&
+        QDir::cleanPath(call.path).startsWith(chosen + QLatin1Char('/')))
+        call.path = chosen;
+    const QString detail = call ? win::causeOf(call) : error.detail();
     // What to do about what the system told, or another folder; without its word, the medium.
-    const QString remedy = error.error() != 0
-                               ? win::remedyFor(error.error(), win::FileAct::Write) +
-                                     QStringLiteral(" ou escolha outra pasta")
-                               : QStringLiteral("Confira a unidade ou escolha outra pasta");
+    const QString remedy = call ? win::remedyOf(call) + QStringLiteral(" ou escolha outra pasta")
+                                : QStringLiteral("Confira a unidade ou escolha outra pasta");
     switch (error.failure()) {
     case DestinationFailure::NotReady:
-        return QStringLiteral("A pasta \"%1\" não está disponível: %2. Conecte a unidade ou "
-                              "escolha outra pasta e exporte novamente.")
-            .arg(where, error.detail());
+        // The folder is named: the system's cause alone follows.
+        return QStringLiteral("A pasta \"%1\" não está disponível: %2. %3 e exporte novamente.")
+            .arg(where, call ? win::systemErrorText(call.error, call.act) : error.detail(),
+                 call ? remedy : QStringLiteral("Conecte a unidade ou escolha outra pasta"));
     case DestinationFailure::Full:
-        return QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\". %2 e exporte "
+        // The system's words name the room that ran out (the disk's, or the user's quota).
+        if (call)
+            break;
+        return QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\": %2. %3 e exporte "
                               "novamente.")
-            .arg(where, remedy);
-    case DestinationFailure::WriteProtected:
+            .arg(where, detail, remedy);
+    case DestinationFailure::Refused:
     case DestinationFailure::Other:
         break;
     }
+    // A file of the run's that could not be read back is told as a read.
+    if (call && call.act == win::FileAct::Read)
+        return QStringLiteral("Não foi possível ler o arquivo \"%1\", gravado na pasta \"%2\": "
+                              "%3. %4 e exporte novamente.")
+            .arg(QDir::toNativeSeparators(call.path), where, detail, remedy);
     return QStringLiteral("Não foi possível gravar na pasta \"%1\": %2. %3 e exporte novamente.")
-        .arg(where, error.detail(), remedy);
+        .arg(where, detail, remedy);
 }
 
 void markExported(const ExportRun& run) {

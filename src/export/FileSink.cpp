@@ -15,8 +15,9 @@ namespace veq::exporting {
 
 namespace {
 
-[[noreturn]] void raiseErrno(int error, const QString& path) {
-    throw DestinationError(error, path, win::systemErrorText(error, win::FileAct::Write));
+[[noreturn]] void raiseErrno(int error, const QString& path,
+                             win::FileAct act = win::FileAct::Write) {
+    throw DestinationError(win::FileFailure{act, path, error});
 }
 
 int openRetrying(const QString& path, int flags, mode_t mode = 0) {
@@ -73,7 +74,7 @@ public:
     QByteArray readAll(const QString& path) override {
         const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            raiseErrno(errno, path);
+            raiseErrno(errno, path, win::FileAct::Read);
         QByteArray bytes;
         char chunk[64 * 1024];
         for (;;) {
@@ -85,7 +86,7 @@ public:
                     continue;
                 const int error = errno;
                 ::close(fd);
-                raiseErrno(error, path);
+                raiseErrno(error, path, win::FileAct::Read);
             }
             bytes.append(chunk, n);
         }
@@ -101,7 +102,7 @@ public:
     QString rename(const QString& from, const QString& to) override {
         const win::Replaced replaced = win::replaceFile(from, to, QStringLiteral("arquivo"));
         if (replaced.error != 0)
-            throw DestinationError(replaced.error, to, win::refusedWrite(to, replaced.error));
+            raiseErrno(replaced.error, to);
         return replaced.access;
     }
 
@@ -113,9 +114,9 @@ public:
 
 } // namespace
 
-DestinationError::DestinationError(int error, const QString& path, const QString& detail)
-    : DestinationError(failureOfErrno(error), path, detail) {
-    error_ = error;
+DestinationError::DestinationError(const win::FileFailure& failure)
+    : DestinationError(failureOfErrno(failure.error), failure.path, win::causeOf(failure)) {
+    call_ = failure;
 }
 
 int DestinationError::errorNumber() const {
@@ -124,7 +125,7 @@ int DestinationError::errorNumber() const {
         return 71;
     case DestinationFailure::Full:
         return 61;
-    case DestinationFailure::WriteProtected:
+    case DestinationFailure::Refused:
         return 70;
     case DestinationFailure::Other:
         break;
@@ -133,25 +134,13 @@ int DestinationError::errorNumber() const {
 }
 
 DestinationFailure failureOfErrno(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENODEV:
-    case ENXIO:
-    case ENOMEDIUM:
-    case ESTALE:
+    if (win::notThere(error))
         return DestinationFailure::NotReady;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    if (win::outOfRoom(error))
         return DestinationFailure::Full;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return DestinationFailure::WriteProtected;
-    default:
-        return DestinationFailure::Other;
-    }
+    if (win::refusesWriting(error))
+        return DestinationFailure::Refused;
+    return DestinationFailure::Other;
 }
 
 FileSystem& realFileSystem() {

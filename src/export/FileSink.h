@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -9,28 +11,31 @@ namespace veq::exporting {
 
 // What went wrong at the destination, in the terms the user is told about.
 enum class DestinationFailure {
-    NotReady,       // the folder is missing or its medium is not mounted
-    Full,           // no space left
-    WriteProtected, // a read-only medium or a folder that refuses writing
-    Other,          // any other input/output failure
+    NotReady, // the folder is missing or its medium is not mounted
+    Full,     // no space left (the disk's, or the user's quota)
+    Refused,  // the system refused the writing: a permission, a mark, a read-only medium
+    Other,    // any other input/output failure (a failing disk among them)
 };
 
 // A failure to create, write, read or delete a file of the export folder. The detail says in
-// Portuguese what the system answered ("não há espaço livre na unidade"), for a message that
-// names the file or the folder around it.
+// Portuguese what the system answered ("não há espaço livre na unidade da pasta X"), for a
+// message that names the folder.
 class DestinationError : public std::runtime_error {
 public:
     DestinationError(DestinationFailure failure, const QString& path, const QString& detail)
         : std::runtime_error(detail.toStdString()), failure_(failure), path_(path),
           detail_(detail) {}
-    // A failure the system told with `error` (errno).
-    DestinationError(int error, const QString& path, const QString& detail);
+    // A call the system refused: what was done, on which file or folder, and its error number;
+    // the words are the one teller's (win::causeOf()).
+    explicit DestinationError(const win::FileFailure& failure);
 
     DestinationFailure failure() const { return failure_; }
     const QString& path() const { return path_; }
     const QString& detail() const { return detail_; }
-    // The system's error number, 0 when the system told none.
-    int error() const { return error_; }
+    // The call the system refused, with its error number; the number is 0 when the system told
+    // none.
+    const win::FileFailure& systemFailure() const { return call_; }
+    int error() const { return call_.error; }
     // The old run-time error number of the failure (71, 61, 70, or 75 for the rest).
     int errorNumber() const;
 
@@ -38,10 +43,10 @@ private:
     DestinationFailure failure_;
     QString path_;
     QString detail_;
-    int error_ = 0;
+    win::FileFailure call_;
 };
 
-// The failure an errno value stands for.
+// The failure an errno value stands for, as the one teller sorts the system's numbers.
 DestinationFailure failureOfErrno(int error);
 
 // A file opened for output; closed by close() or, at the latest, by its destructor.

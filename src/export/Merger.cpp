@@ -46,7 +46,7 @@ QString submissionFolder(const ExportRun& run) {
                                                                                : folder;
 }
 
-QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushed,
+QString mergeSubmission(const ExportRun& run, FileSystem& fs, int* notFlushed,
                         QString* accessRefused) {
     // The older submission file stays whole until the new one is complete on the medium: the
     // new one is written beside it, on the same medium, and only then takes its name. Where the
@@ -64,8 +64,7 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
                                    QStringLiteral("falta o arquivo do estabelecimento entre os "
                                                   "arquivos exportados"));
         if (linkError != 0)
-            throw DestinationError(linkError, run.folder,
-                                   win::systemErrorText(linkError, win::FileAct::Write));
+            throw DestinationError(win::FileFailure{win::FileAct::Write, run.folder, linkError});
         QString part;
         try {
             if (folder == run.folder) {
@@ -103,7 +102,7 @@ QString mergeSubmission(const ExportRun& run, FileSystem& fs, QString* notFlushe
         fs.flushFolder(folder);
     } catch (const DestinationError& e) {
         if (notFlushed)
-            *notFlushed = e.detail();
+            *notFlushed = e.error();
     }
     run.work->remove();
     return path;

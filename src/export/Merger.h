@@ -29,8 +29,8 @@ QString submissionFolder(const ExportRun& run);
 // `accessRefused`, when given, receives the operator's words). Returns its path. Raises
 // DestinationError; then the older submission file is as it was, and the run's folder is gone.
 // When the new file has its name but the folder could not be flushed to the medium, it is not
-// undone: `notFlushed` (when given) receives why.
+// undone: `notFlushed` (when given) receives the system's error number (0: none told).
 QString mergeSubmission(const ExportRun& run, FileSystem& fs = realFileSystem(),
-                        QString* notFlushed = nullptr, QString* accessRefused = nullptr);
+                        int* notFlushed = nullptr, QString* accessRefused = nullptr);
 
 } // namespace veq::exporting

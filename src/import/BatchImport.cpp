@@ -111,7 +111,7 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
 
     FileLines lines(1 << 16);
     if (!lines.open(QDir(dirImp).filePath(nomeArq)))
-        return refused(file, unreadable(nomeArq));
+        return refused(file, unreadable(nomeArq, lines.failure()));
     QStringList fields;
     int establishmentLine = 0;
     QStringList station;
@@ -147,8 +147,8 @@ ListedFile readListedFile(const QString& dirImp, const QString& nomeArq) {
                                  .arg(nomeArq)
                                  .arg(lines.lineNumber())
                                  .arg(e.description()));
-    } catch (const win::RunTimeError&) {
-        return refused(file, unreadable(nomeArq));
+    } catch (const win::RunTimeError& e) {
+        return refused(file, unreadable(nomeArq, e.systemFailure()));
     }
     if (station.isEmpty() || fields.first().startsWith(QLatin1Char('[')))
         return skipped(file);

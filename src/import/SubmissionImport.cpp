@@ -211,7 +211,7 @@ FileOutcome EMPRSimp(ImportSession& session, const ImportState& state,
                      const std::function<void()>& sectionPassed) {
     FileLines lines(kLongestLine);
     if (!lines.open(QDir(state.DirImp).filePath(state.NomeArq)))
-        return failure(unreadable(state.NomeArq));
+        return failure(unreadable(state.NomeArq, lines.failure()));
     return importSubmission(session, lines, state.NomeArq, state.key, sectionPassed);
 }
 
@@ -221,11 +221,11 @@ FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
     return EMPRSimp(session, state, sectionPassed);
 }
 
-QString unreadable(const QString& fileName) {
-    return QStringLiteral("O Arquivo %1 não pode ser lido. Verifique se ele ainda está no "
-                          "diretório escolhido e se o seu usuário pode abri-lo, e importe de "
-                          "novo.")
-        .arg(fileName);
+QString unreadable(const QString& fileName, const win::FileFailure& failure) {
+    if (!failure)
+        return QStringLiteral("O Arquivo %1 não pode ser lido. Importe de novo.").arg(fileName);
+    return QStringLiteral("O Arquivo %1 não pode ser lido: %2. %3 e importe de novo.")
+        .arg(fileName, win::causeOf(failure), win::remedyOf(failure));
 }
 
 // A write that failed for want of room, measured against a new database as large as the
@@ -258,8 +258,9 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
     }
     if (runTime)
         return runTime->description();
-    return QStringLiteral("Não foi possível gravar o novo banco de dados na pasta \"%1\". "
-                          "Verifique o espaço livre e a permissão de gravação dessa pasta.")
+    return QStringLiteral("Não foi possível gravar o novo banco de dados na pasta \"%1\": houve um "
+                          "erro inesperado no programa. Feche o programa, abra-o de novo e importe "
+                          "de novo.")
         .arg(place);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include "import/FieldConversion.h"
 #include "import/RowImport.h"
 
@@ -105,8 +107,9 @@ FileOutcome EMPRSimp(ImportSession& session, const ImportState& state,
 FileOutcome EMPRSimp(db::Database& db, const ImportState& state,
                      const std::function<void()>& sectionPassed = {});
 
-// The words for a listed file that cannot be opened: named, with what to check.
-QString unreadable(const QString& fileName);
+// The words for a listed file that cannot be opened or read, with the system's refusal
+// (`failure`, its number 0 when none was told): named, with why and what to do.
+QString unreadable(const QString& fileName, const win::FileFailure& failure);
 
 // The operator's words for a failure to write the database in `folder` (a full disk, a folder
 // that cannot be written): what happened and what to do; the engine's own text never alone.

@@ -1,9 +1,13 @@
 #include "import/TextLines.h"
 
-#include "platform/win/RunTimeError.h"
 #include "import/FieldConversion.h"
+#include "platform/win/RunTimeError.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace veq::import {
 
@@ -36,11 +40,17 @@ constexpr qsizetype kBlock = 256 * 1024;
 } // namespace
 
 bool FileLines::open(const QString& path) {
-    file_.setFileName(path);
+    file_.close();
+    path_ = path;
     buffer_.clear();
     next_ = 0;
     number_ = 0;
-    ended_ = !file_.open(QIODevice::ReadOnly);
+    failure_ = {};
+    // Opened here, so that a refusal keeps the system's number.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failure_ = {win::FileAct::Read, path, errno};
+    ended_ = fd < 0 || !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     return !ended_;
 }
 
@@ -51,11 +61,17 @@ bool FileLines::fill() const {
     next_ = 0;
     const qsizetype kept = buffer_.size();
     buffer_.resize(kept + kBlock);
-    const qint64 read = file_.read(buffer_.data() + kept, kBlock);
-    if (read < 0)
+    ssize_t read = 0;
+    do {
+        read = ::read(file_.handle(), buffer_.data() + kept, size_t(kBlock));
+    } while (read < 0 && errno == EINTR);
+    if (read < 0) {
+        const win::FileFailure failure{win::FileAct::Read, path_, errno};
         throw win::RunTimeError(win::kPathFileAccessError,
-                                   QStringLiteral("O arquivo \"%1\" não pôde ser lido até o fim.")
-                                       .arg(QDir::toNativeSeparators(file_.fileName())));
+                                QStringLiteral("O arquivo \"%1\" não pôde ser lido até o fim: %2")
+                                    .arg(QDir::toNativeSeparators(path_), win::causeOf(failure)))
+            .failing(failure);
+    }
     buffer_.resize(kept + read);
     if (read == 0)
         ended_ = true;

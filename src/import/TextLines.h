@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include "platform/win/Cp1252.h"
 
 #include <QByteArray>
@@ -47,8 +49,11 @@ private:
 class FileLines : public LineSource {
 public:
     explicit FileLines(qsizetype lineLimit = 1 << 20) : lineLimit_(lineLimit) {}
-    // Opens the file; false when it cannot be opened.
+    // Opens the file; false when it cannot be opened (failure() says why). A read the system
+    // refuses later raises win::RunTimeError, with that refusal (RunTimeError::systemFailure()).
     bool open(const QString& path);
+    // The system's refusal of the last open(); its number 0 when none.
+    const win::FileFailure& failure() const { return failure_; }
 
     bool atEnd() const override;
     QString readLine() override;
@@ -59,11 +64,13 @@ private:
     bool fill() const;
 
     qsizetype lineLimit_;
+    QString path_;
     mutable QFile file_;
     mutable QByteArray buffer_;
     mutable qsizetype next_ = 0; // first unread byte of the buffer
     mutable bool ended_ = false; // nothing more to read from the file
     int number_ = 0;
+    win::FileFailure failure_;
 };
 
 } // namespace veq::import

@@ -6,7 +6,9 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WorkWindow.h"
+#include "platform/win/FolderFlush.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,9 +65,14 @@ Output openOutput(const QString& documentName, const QString& pdfFileName) {
         return out;
     }
     const QString dir = QFileInfo(out.pdfPath).absolutePath();
-    if (!QDir().mkpath(dir))
-        throw report::ReportError(report::kOutputFailed,
-                                  QStringLiteral("Não foi possível criar a pasta %1").arg(dir));
+    if (const win::FileFailure failure = win::makeFolders(dir))
+        throw report::ReportError(
+            report::kOutputFailed,
+            QStringLiteral("Não foi possível criar a pasta \"%1\", onde o "
+                           "arquivo PDF seria gravado: %2.\r\n%3 e imprima "
+                           "de novo.")
+                .arg(QDir::toNativeSeparators(dir), win::causeOf(failure), win::remedyOf(failure)))
+            .failing(failure);
     out.job = report::PrintJob::toPdf(out.pdfPath, documentName, part);
     return out;
 }

@@ -6,6 +6,7 @@
 #include "common/ui/StatementRows.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ButtonPress.h"
 #include "platform/ui/Dialogs.h"
@@ -279,6 +280,23 @@ bool frmImpressao::contar(db::Database& db) {
     return true;
 }
 
+bool frmImpressao::saidaRecusada(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const report::ReportError& e) {
+        if (!e.systemFailure())
+            return false;
+        falhaDaSaida_ = e.description();
+    } catch (...) {
+        return false;
+    }
+    interrompida_ = true;
+    naoImpressas_.clear();
+    for (const Contada& c : contadas_)
+        naoImpressas_ << c.secao->title;
+    return true;
+}
+
 void frmImpressao::ImprimeSegunda() {
     const StatementKey key{NMUNCPImpr, NSEQNCImpr};
     db::Database& db = conexao();
@@ -286,6 +304,8 @@ void frmImpressao::ImprimeSegunda() {
     try {
         out = openOutput(QStringLiteral("Memorial VEQ %1").arg(codigoVEQ(key)), pdfName(key));
     } catch (...) {
+        if (saidaRecusada(std::current_exception()))
+            return;
         common::errorTail();
         interrompida_ = true;
         for (const Contada& c : contadas_)
@@ -303,6 +323,10 @@ void frmImpressao::ImprimeSegunda() {
             contadas_[i].relatorio.reset(); // its pages are drawn: their spool goes
             impressas << s.title;
         } catch (...) {
+            // A disk that refuses the output refuses every section after it: told once, at the
+            // end, with what was not printed.
+            if (saidaRecusada(std::current_exception()))
+                return;
             naoImpressas_ << s.title;
             if (!common::errorTail()) {
                 interrompida_ = true;
@@ -322,6 +346,8 @@ void frmImpressao::ImprimeSegunda() {
             naoImpressas_ << impressas;
         }
     } catch (...) {
+        if (saidaRecusada(std::current_exception()))
+            return;
         common::errorTail();
         naoImpressas_ << impressas;
     }
@@ -341,6 +367,7 @@ void frmImpressao::ImprimePrimeira(const StatementKey& key) {
     ArquivoPdf.clear();
     Destino.clear();
     falhou_ = false;
+    falhaDaSaida_.clear();
     contadas_.clear();
     naoImpressas_.clear();
     interrompida_ = false;
@@ -403,6 +430,8 @@ void frmImpressao::mostrarConclusao() {
         return;
     }
     QString texto = QStringLiteral("Impressão não concluída.");
+    if (!falhaDaSaida_.isEmpty())
+        texto += kCrLf + falhaDaSaida_;
     if (falhou_) {
         ui::MsgBox(texto + onde, ui::OkOnly + ui::Exclamation, kTitulo);
         return;

@@ -116,6 +116,12 @@ private:
     bool interrompida_ = false;
     // The print service refused or failed the job.
     bool falhou_ = false;
+    // The disk refused the output's file (its words): the run stopped there, and nothing of it
+    // was kept.
+    QString falhaDaSaida_;
+    // Whether `error` is the disk's refusal of the output; then its words are kept, the run
+    // stops, and every section counted is one not printed.
+    bool saidaRecusada(std::exception_ptr error);
     // The window the print screen was opened from, and the one a run was started from.
     QPointer<QWidget> chamador_;
     QPointer<QWidget> origem_;

@@ -229,10 +229,10 @@ bool F1_TelaPrincipal::tomarTrava() {
     try {
         prepareDataFolder();
     } catch (const win::RunTimeError& e) {
-        // A data folder on a disk that is not there: the program has nothing to work on and
-        // ends with a failure status. One that cannot be made or written is reported with the
-        // database.
-        if (e.number() == win::kPathNotFound) {
+        // A data folder on a disk that is not there, or one that could not be made: the program
+        // has nothing to work on (no lock can be taken in a folder that is not there) and ends
+        // with a failure status. One that cannot be written is reported with the database.
+        if (e.number() == win::kPathNotFound || !QFileInfo(folder).isDir()) {
             ui::MsgBox(e.description(), ui::OkOnly | ui::Critical, ui::kApplicationTitle);
             return false;
         }
@@ -329,11 +329,14 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         // The engine's and the library's own texts are English: the operator gets what they mean.
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
         ui::MsgBox(
-            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.\r\nFeche o "
-                           "programa, verifique a pasta de dados e abra-o de novo.")
-                .arg(QDir::toNativeSeparators(win::databasePath()),
-                     engine ? common::engineFailureText(*engine, win::FileAct::Open, win::dataDir())
-                            : QStringLiteral("houve um erro inesperado no programa")),
+            engine
+                ? QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(win::databasePath()),
+                           common::engineFailureText(*engine, win::FileAct::Open, win::dataDir()))
+                : QStringLiteral("Não foi possível abrir o banco de dados \"%1\": houve um "
+                                 "erro inesperado no programa.\r\nFeche o programa e abra-o "
+                                 "de novo.")
+                      .arg(QDir::toNativeSeparators(win::databasePath())),
             ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         return false;
     }

@@ -103,20 +103,11 @@ InstanceLock::Result InstanceLock::take() {
             // is another instance's while a process holds it; otherwise it is still nobody's to
             // remove but whoever can open it (on a shared folder it may be another machine's
             // live lock, which this machine's table does not list).
-            if (there && S_ISREG(entry.st_mode) && win::refusesPermission(error)) {
-                if (heldByLiveProcess(entry))
-                    return Result::HeldByAnother;
-                return refuse(QStringLiteral("%1 (ela pertence a outro usuário ou teve as "
-                                             "permissões retiradas)")
-                                  .arg(win::systemErrorText(error, win::FileAct::Lock)),
-                              QStringLiteral("Se nenhum programa VEQ estiver aberto sobre esses "
-                                             "dados, neste ou em outro computador, apague esse "
-                                             "arquivo (ou peça a quem cuida do computador que o "
-                                             "apague)"));
-            }
-            return refuse(win::systemErrorText(error, win::FileAct::Lock),
-                          QStringLiteral("Corrija isso (ou peça ajuda a quem cuida do "
-                                         "computador)"));
+            if (there && S_ISREG(entry.st_mode) && win::refusesPermission(error) &&
+                heldByLiveProcess(entry))
+                return Result::HeldByAnother;
+            const win::FileFailure failure{win::FileAct::Lock, path_, error};
+            return refuse(win::causeOf(failure), win::remedyOf(failure));
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -126,8 +117,12 @@ InstanceLock::Result InstanceLock::take() {
                           QStringLiteral("Tire-o de lá (o programa cria a trava sozinho)"));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             ::close(fd);
-            return Result::HeldByAnother;
+            if (error == EWOULDBLOCK)
+                return Result::HeldByAnother;
+            const win::FileFailure failure{win::FileAct::Lock, path_, error};
+            return refuse(win::causeOf(failure), win::remedyOf(failure));
         }
         // Another start may have replaced the file between the open and the lock.
         if (!sameFile(fd, path)) {

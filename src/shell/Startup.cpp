@@ -9,6 +9,7 @@
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/win/FileReplacement.h"
+#include "platform/win/FolderFlush.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "platform/win/SystemError.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -164,14 +166,15 @@ QString folderAsKnown(const QString& folder, bool beforeVerb = false) {
              beforeVerb ? QStringLiteral(",") : QString());
 }
 
-[[noreturn]] void noPermission(const QString& path, bool folder) {
-    unavailable(
-        win::kPermissionDenied,
-        QStringLiteral("O seu usuário não tem permissão para ler %1.\r\nPeça ao dono (ou ao "
-                       "administrador do computador) permissão de leitura e gravação para o seu "
-                       "usuário e abra o programa de novo.")
-            .arg(folder ? QStringLiteral("a ") + folderAsKnown(path)
-                        : QStringLiteral("o banco de dados \"%1\"").arg(native(path))));
+// The user may not read (or enter) the file or folder at `path` (`error`, from the system), which
+// the start needs to read and write.
+[[noreturn]] void noPermission(const QString& path, bool folder, int error = EACCES) {
+    unavailable(win::kPermissionDenied,
+                QStringLiteral("O seu usuário não tem permissão para ler %1.\r\n%2 e abra o "
+                               "programa de novo.")
+                    .arg(folder ? QStringLiteral("a ") + folderAsKnown(path)
+                                : QStringLiteral("o banco de dados \"%1\"").arg(native(path)),
+                         win::remedyOf({win::FileAct::Open, path, error})));
 }
 
 // A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
@@ -246,14 +249,14 @@ void requireWritableFolder(const QString& folder) {
                                    "abra o programa de novo. Nenhuma pasta nem banco de dados foi "
                                    "criado.")
                         .arg(native(folder)));
-    if (!QDir().mkpath(folder))
-        unavailable(win::kPathFileAccessError,
-                    QStringLiteral("Não foi possível criar a pasta de dados \"%1\".\r\nVerifique a "
-                                   "permissão de gravação ou escolha outra pasta na configuração "
-                                   "DATA_DIR e abra o programa de novo.")
-                        .arg(native(folder)));
+    if (const win::FileFailure failure = win::makeFolders(folder))
+        unavailable(win::outOfRoom(failure.error) ? win::kDiskFull : win::kPathFileAccessError,
+                    QStringLiteral("Não foi possível criar a pasta de dados \"%1\": %2.\r\n%3 (ou "
+                                   "escolha outra pasta na configuração DATA_DIR) e abra o "
+                                   "programa de novo. Nenhum banco de dados foi criado.")
+                        .arg(native(folder), win::causeOf(failure), win::remedyOf(failure)));
     if (!accessible(folder, R_OK | X_OK))
-        noPermission(folder, true);
+        noPermission(folder, true, errno);
     refuseMarked(folder, true);
     if (!accessible(folder, W_OK))
         unavailable(win::kPermissionDenied,
@@ -274,7 +277,7 @@ void requireWritableFiles(const QString& path) {
         if (!QFileInfo::exists(file))
             continue;
         if (!accessible(file, R_OK))
-            noPermission(file, false);
+            noPermission(file, false, errno);
         refuseMarked(file, false);
         if (!accessible(file, W_OK))
             unavailable(win::kPermissionDenied,
@@ -302,9 +305,9 @@ void removeLeftovers(const QString& path) {
 // off now, and what to do.
 QString notConfirmed(const QString& done, const QString& path, int error,
                      const QString& ifSwitchedOff) {
-    return QStringLiteral("%1, mas %2: se o computador for desligado agora, %3\r\nFeche o programa "
-                          "pelo botão Sair e verifique o disco dessa pasta antes de lançar dados.")
-        .arg(done, win::folderNotConfirmed(QFileInfo(path).absolutePath(), error), ifSwitchedOff);
+    return win::notConfirmedWords(done, QFileInfo(path).absolutePath(), error, ifSwitchedOff,
+                                  QStringLiteral("antes de lançar dados, com o programa fechado "
+                                                 "pelo botão Sair"));
 }
 
 // Read as it lies: a connection would leave the engine's log and its index beside a file no later
@@ -908,10 +911,13 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
     }
 }
 
-// The database's last changes are in its log and cannot be copied to be read (`error`; `bytes`:
-// the room the copies take): the start is refused without a connection to the file, which could
-// fold the log into it.
-[[noreturn]] void logNotCopied(const QString& path, const std::exception& error, qint64 bytes) {
+// The database's last changes are in its log and cannot be copied to be read: `failure` (a read
+// of the database or of its log, or the write of the copy in the database's folder, refused by
+// the system), or `error` (what the program raised making its work folder there); `bytes`: the
+// room the copies take. The start is refused without a connection to the file, which could fold
+// the log into it.
+[[noreturn]] void logNotCopied(const QString& path, const win::FileFailure& failure,
+                               const std::exception* error, qint64 bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     QStringList beside;
     for (const char* suffix : {"-wal", "-shm"})
@@ -925,31 +931,44 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
     const QString why =
         QStringLiteral("as últimas alterações dele estão no arquivo \"%1\" (o programa que as "
                        "gravou foi interrompido sem fechá-lo), e o programa só as lê numa cópia "
-                       "dos dois, feita na pasta de dados: abrir o próprio banco de dados "
-                       "gravaria nele essas alterações, que podem ser de uma versão mais nova do "
-                       "programa.")
-            .arg(native(path + QStringLiteral("-wal")));
-    if (outOfRoom(error, path, bytes))
+                       "dos dois, feita na %2: abrir o próprio banco de dados gravaria nele essas "
+                       "alterações, que podem ser de uma versão mais nova do programa.")
+            .arg(native(path + QStringLiteral("-wal")), folderAsKnown(folder));
+    // A full disk, however it was told (the system's number, or what the program raised making
+    // its work folder); a cause of its own is told as such, not measured.
+    const bool noRoom =
+        failure ? failure.error == ENOSPC || failure.error == EFBIG ||
+                      (!win::namesItsCause(failure.error) && common::lacksRoomFor(folder, bytes))
+                : outOfRoom(*error, path, bytes);
+    if (noRoom)
         unavailable(win::kDiskFull,
                     QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\" "
-                                   "(livres: %3; a cópia precisa de pelo menos %4): %5\r\n%6 e "
-                                   "abra o programa de novo. %7")
-                        .arg(win::asSentence(win::noRoomOnDiskOf(folder, true)), native(path),
-                             freeSpace(folder),
-                             QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                 .formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
-                             why, win::noRoomRemedy(), unchanged));
-    const auto* own = dynamic_cast<const win::RunTimeError*>(&error);
-    unavailable(win::kPathFileAccessError,
+                                   "(%3): %4\r\n%5 e abra o programa de novo. %6")
+                        .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder))),
+                             native(path), win::roomLeftFor(folder, bytes), why,
+                             win::noRoomRemedy(), unchanged));
+    QString what;
+    QString remedy;
+    if (failure && failure.act == win::FileAct::Read) {
+        what = QStringLiteral("O arquivo \"%1\" não pôde ser lido para a cópia: %2.")
+                   .arg(native(failure.path), win::causeOf(failure));
+        remedy = win::remedyOf(failure);
+    } else if (failure) {
+        what = QStringLiteral("A cópia não pôde ser gravada na %1: %2.")
+                   .arg(folderAsKnown(folder), win::causeOf(failure));
+        remedy = win::remedyOf(failure);
+    } else {
+        const auto* own = dynamic_cast<const win::RunTimeError*>(error);
+        what = QStringLiteral("A cópia não pôde ser feita na %1: %2.")
+                   .arg(folderAsKnown(folder),
+                        own ? inSentence(own->description())
+                            : QStringLiteral("houve um erro inesperado no programa"));
+        remedy = QStringLiteral("Corrija isso");
+    }
+    unavailable(win::runTimeErrorOf(failure.error),
                 QStringLiteral("Não foi possível ler com segurança a versão do banco de dados "
-                               "\"%1\": %2 A cópia não pôde ser feita na pasta \"%3\" (%4).\r\n"
-                               "Verifique a permissão de gravação e o disco dessa pasta e abra o "
-                               "programa de novo. %5")
-                    .arg(native(path), why, native(folder),
-                         own ? own->description()
-                             : QStringLiteral("o sistema não deixou ler o banco de dados ou "
-                                              "gravar a cópia"),
-                         unchanged));
+                               "\"%1\": %2 %3\r\n%4 e abra o programa de novo. %5")
+                    .arg(native(path), why, what, remedy, unchanged));
 }
 
 // The template's schema version; none when the program folder holds no readable template.
@@ -1005,45 +1024,76 @@ int programVersion() {
 // connection this process holds to it as they are). When they cannot be copied (no room, say)
 // the start is refused here, in the operator's words, and nothing opens the file.
 class DatabaseAsFound {
+    // The index of a log the engine makes is never smaller than this.
+    static constexpr qint64 kLeastLogIndex = 32 * 1024;
+
 public:
     // `Log::LeftOut`: the file alone is read, as it lies, whatever its log holds.
     enum class Log { Read, LeftOut };
-    explicit DatabaseAsFound(const QString& path, Log log = Log::Read) : read_(path) {
+    explicit DatabaseAsFound(const QString& path, Log log = Log::Read) : path_(path), read_(path) {
         if (log == Log::LeftOut || !db::Database::logHoldsSavedChanges(path))
             return;
         const QString wal = path + QStringLiteral("-wal");
-        const qint64 bytes = QFileInfo(path).size() + QFileInfo(wal).size();
+        const QString shm = path + QStringLiteral("-shm");
+        const QString folder = QFileInfo(path).absolutePath();
+        // The copies of the database and of its log, the index of the log the engine makes as it
+        // reads them (as large as the one beside the database, or the engine's least), and the
+        // work folder with its token.
+        const qint64 bytes = bytes_ = win::roomTakenBy(
+            folder, {QFileInfo(path).size(), QFileInfo(wal).size(),
+                     std::max<qint64>(QFileInfo(shm).size(), kLeastLogIndex), 0, 0});
+        win::FileFailure failure;
         try {
             work_ = workFolderBeside(path);
             read_ = work_->filePath(QFileInfo(path).fileName());
-            db::Database::copyFileAsItLies(path, read_);
             bool reading = false;
-            if (const int error =
-                    common::copyFlushed(wal, read_ + QStringLiteral("-wal"), nullptr, &reading))
-                throw win::RunTimeError(win::outOfRoom(error) ? win::kDiskFull
-                                                              : win::kPathFileAccessError,
-                                        win::systemErrorText(error, reading ? win::FileAct::Read
-                                                                            : win::FileAct::Write));
+            if (const int error = db::Database::copyFileAsItLies(path, read_, &reading))
+                failure = {reading ? win::FileAct::Read : win::FileAct::Write,
+                           reading ? path : folder, error};
+            else if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"),
+                                                           nullptr, &reading))
+                failure = {reading ? win::FileAct::Read : win::FileAct::Write,
+                           reading ? wal : folder, error};
         } catch (const std::exception& e) {
             // What was copied goes first: the room is measured without it.
             work_.reset();
-            logNotCopied(path, e, bytes);
+            const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
+            logNotCopied(path, own ? own->systemFailure() : win::FileFailure{}, &e, bytes);
+        }
+        if (failure) {
+            work_.reset();
+            logNotCopied(path, failure, nullptr, bytes);
         }
     }
     DatabaseAsFound(const DatabaseAsFound&) = delete;
     DatabaseAsFound& operator=(const DatabaseAsFound&) = delete;
 
     // A connection that reads it with `key`. Raises db::EngineError as db::Database::open() does.
-    // Read only, the copy too: a connection that can write folds the log into the copy when it
-    // closes, even one its key check refused, and the next one would read another file.
-    std::unique_ptr<db::Database> open(const QString& key) const {
-        return work_ ? db::Database::openReadOnly(read_, key)
-                     : db::Database::openAsItLies(read_, key);
+    std::unique_ptr<db::Database> open(const QString& key) {
+        if (!work_)
+            return db::Database::openAsItLies(read_, key);
+        // Read only, the copy too: a connection that can write folds the log into the copy when
+        // it closes, even one its key check refused, and the next one would read another file.
+        try {
+            return db::Database::openReadOnly(read_, key);
+        } catch (const db::EngineError& e) {
+            // No room for the log's index the engine makes beside the copy: the copy's own want of
+            // room, told once the copies are gone.
+            if (e.refusal() != db::EngineError::Refusal::DiskFull)
+                throw;
+            work_.reset();
+            logNotCopied(path_,
+                         {win::FileAct::Write, QFileInfo(path_).absolutePath(),
+                          e.systemError() != 0 ? e.systemError() : ENOSPC},
+                         nullptr, bytes_);
+        }
     }
     // The saves of the log beside the database are read with it.
     bool readsTheLog() const { return work_ != nullptr; }
 
 private:
+    QString path_;
+    qint64 bytes_ = 0;
     std::unique_ptr<common::WorkFolder> work_;
     QString read_;
 };
@@ -1057,7 +1107,7 @@ struct AcceptedKey {
 
 // The start's key, or the key file's older form when only that opens it; otherwise the start is
 // refused in the operator's words (a read the disk failed is the disk, not the key).
-AcceptedKey acceptedKey(const DatabaseAsFound& found, const QString& path, const QString& key) {
+AcceptedKey acceptedKey(DatabaseAsFound& found, const QString& path, const QString& key) {
     try {
         return {key, false, found.open(key)};
     } catch (const db::EngineError& e) {
@@ -1079,7 +1129,7 @@ AcceptedKey acceptedKey(const DatabaseAsFound& found, const QString& path, const
 // and passes it. A log written on the file itself is read into it, whatever the file is (a page
 // damaged elsewhere is told once the main screen shows). A disk that fails to read either is told
 // as the disk, and nothing is opened.
-bool logOfAnotherFile(const DatabaseAsFound& found, const QString& path, const QString& key) {
+bool logOfAnotherFile(DatabaseAsFound& found, const QString& path, const QString& key) {
     const QStringList keys{key, win::databaseKeyOldForm()};
     const auto refusedForItsContent = [&](const db::EngineError& e) {
         using Refusal = db::EngineError::Refusal;
@@ -1207,11 +1257,12 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
         bool reading = false;
         if (const int error = common::copyFlushed(result.backupPath, source, nullptr, &reading))
             throw win::RunTimeError(
-                win::kPathFileAccessError,
+                win::outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
                 QStringLiteral("não foi possível copiar o banco de dados para a pasta de trabalho: "
                                "%1")
-                    .arg(win::systemErrorText(error,
-                                              reading ? win::FileAct::Read : win::FileAct::Write)));
+                    .arg(win::causeOf({reading ? win::FileAct::Read : win::FileAct::Write,
+                                       reading ? result.backupPath : QFileInfo(path).absolutePath(),
+                                       error})));
         carryover::CarryOverOptions options;
         options.oldDatabasePath = source;
         options.oldDatabaseKey = key;

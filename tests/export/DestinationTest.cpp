@@ -16,8 +16,7 @@ namespace {
 
 // The first words of each cause's message; every message names the folder after them.
 const QString kNotReady = QStringLiteral("A pasta \"");
-const QString kFull = QStringLiteral("Espaço insuficiente na unidade da pasta \"");
-const QString kProtected = QStringLiteral("Não foi possível gravar na pasta \"");
+const QString kNotWritten = QStringLiteral("Não foi possível gravar na pasta \"");
 
 class CountingProgress : public ExportProgress {
 public:
@@ -32,7 +31,8 @@ struct FailureCase {
     int nth;
     int error;
     QString message;
-    QString cause; // empty: the message's first words say it
+    QString cause;     // the cause, after the folder
+    bool full = false; // no room: the progress starts again
 };
 
 class Destination : public ::testing::Test {
@@ -68,14 +68,17 @@ TEST_F(Destination, FailuresGiveTheirMessages) {
          QStringLiteral("não está disponível: o arquivo ou a pasta não existe")},
         {"medium gone", FailingFileSystem::At::Write, 1, ENODEV, kNotReady,
          QStringLiteral("a unidade não está conectada")},
-        {"disk full while writing", FailingFileSystem::At::Write, 4, ENOSPC, kFull},
-        {"quota exceeded", FailingFileSystem::At::Write, 2, EDQUOT, kFull},
-        {"read-only medium", FailingFileSystem::At::Create, 1, EROFS, kProtected,
-         QStringLiteral("protegida contra gravação")},
-        {"folder refusing writes", FailingFileSystem::At::Create, 1, EACCES, kProtected,
-         QStringLiteral("não tem permissão")},
-        {"failing device", FailingFileSystem::At::Write, 2, EIO, kProtected,
-         QStringLiteral("erro de gravação na unidade")},
+        {"disk full while writing", FailingFileSystem::At::Write, 4, ENOSPC, kNotWritten,
+         QStringLiteral("não há espaço livre na unidade da pasta \"%1\". Libere espaço"), true},
+        {"quota exceeded", FailingFileSystem::At::Write, 2, EDQUOT, kNotWritten,
+         QStringLiteral("a cota de espaço do seu usuário na unidade da pasta \"%1\" acabou"), true},
+        {"read-only medium", FailingFileSystem::At::Create, 1, EROFS, kNotWritten,
+         QStringLiteral("a pasta \"%1\" está numa unidade protegida contra gravação")},
+        {"folder refusing writes", FailingFileSystem::At::Create, 1, EACCES, kNotWritten,
+         QStringLiteral("não tem permissão para gravar na pasta \"%1\"")},
+        {"failing device", FailingFileSystem::At::Write, 2, EIO, kNotWritten,
+         QStringLiteral("o disco da pasta \"%1\" não permitiu gravar nela: erro de gravação na "
+                        "unidade")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,9 +87,12 @@ TEST_F(Destination, FailuresGiveTheirMessages) {
         options.fileSystem = &fs;
         options.progress = &progress;
         progress.value = 0;
+        // The export folder the operator chose is the one named, never the run's own inside it.
         expectNothingExported(exportStatement({100, 5}, f.folder(), options), f.folder(), c.message,
-                              c.cause);
-        if (c.message == kFull) {
+                              c.cause.contains(QStringLiteral("%1"))
+                                  ? c.cause.arg(QDir::toNativeSeparators(f.folder()))
+                                  : c.cause);
+        if (c.full) {
             EXPECT_EQ(progress.value, 0);
         }
     }
@@ -99,13 +105,14 @@ TEST_F(Destination, AMissingFolderIsADisketteNotInTheDrive) {
     EXPECT_TRUE(f.filesInFolder().isEmpty());
 }
 
-TEST_F(Destination, AReadOnlyMountedMediumIsWriteProtected) {
+TEST_F(Destination, AReadOnlyMountedMediumIsRefused) {
     const QString at = QDir(f.folder()).filePath(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkpath(at));
     MountedMedium medium(at, "ro,size=64k");
     if (!medium.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
-    expectNothingExported(exportStatement({100, 5}, at), at, kProtected);
+    expectNothingExported(exportStatement({100, 5}, at), at, kNotWritten,
+                          QStringLiteral("protegida contra gravação"));
 }
 
 TEST_F(Destination, AFullMountedMediumIsInsufficientSpace) {
@@ -116,7 +123,8 @@ TEST_F(Destination, AFullMountedMediumIsInsufficientSpace) {
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected failures cover it";
     ExportOptions options;
     options.progress = &progress;
-    expectNothingExported(exportStatement({100, 5}, at, options), at, kFull);
+    expectNothingExported(exportStatement({100, 5}, at, options), at, kNotWritten,
+                          QStringLiteral("não há espaço livre"));
     EXPECT_EQ(progress.value, 0);
 }
 

@@ -698,7 +698,7 @@ TEST_F(Dispatch, AMergeThatFailsKeepsTheOlderSubmissionFileAndTellsWhy) {
         {"device fails", FailingFileSystem::At::Write, EIO,
          QStringLiteral("Não foi possível gravar na pasta \"")},
         {"medium full", FailingFileSystem::At::Write, ENOSPC,
-         QStringLiteral("Espaço insuficiente na unidade da pasta \"")},
+         QStringLiteral("Não foi possível gravar na pasta \"")},
         {"flush fails", FailingFileSystem::At::Flush, EIO,
          QStringLiteral("Não foi possível gravar na pasta \"")},
     };
@@ -741,9 +741,10 @@ TEST_F(Dispatch, AFolderTheMediumDoesNotConfirmIsToldAndTheNewFileKept) {
         QStringLiteral(
             "O novo arquivo de envio \"%1\" já está na pasta, mas o disco não confirmou "
             "a gravação da pasta \"%2\" (erro de gravação na unidade (falha do "
-            "dispositivo ou da mídia)).\r\nNão retire o disco (ou pendrive) sem antes "
-            "ejetá-lo pelo sistema; se depois o arquivo não estiver lá, exporte o VEQ de "
-            "novo.")
+            "dispositivo ou da mídia)): se o computador for desligado agora, ele pode se "
+            "perder.\r\nVerifique o disco (ou a unidade) dessa pasta e não retire o disco (ou "
+            "pendrive) sem antes ejetá-lo pelo sistema; se depois o arquivo não estiver lá, "
+            "exporte o VEQ de novo.")
             .arg(QDir::toNativeSeparators(submissionPath()), QDir::toNativeSeparators(f.folder())),
         veq::ui::Ok, veq::ui::OkOnly | veq::ui::Exclamation, QStringLiteral("VEQ"));
     script->expectMessage(question(true), veq::ui::No, kQuestionStyle, QStringLiteral("VEQ"));
@@ -760,7 +761,7 @@ TEST_F(Dispatch, AFailedExportIsNeitherMergedNorMailedNorMarked) {
     FailingFileSystem protectedMedium(FailingFileSystem::At::Create, 2, EROFS);
     panel.fileSystem = &protectedMedium;
     DialogScript script;
-    script->expectMessageContaining(QStringLiteral("a unidade está protegida contra gravação"),
+    script->expectMessageContaining(QStringLiteral("está numa unidade protegida contra gravação"),
                                     veq::ui::Ok, veq::ui::OkOnly | veq::ui::Critical,
                                     QStringLiteral("VEQ"));
     EXPECT_TRUE(exportAndDispatch({100, 5}, panel));

@@ -24,8 +24,7 @@ private:
 } // namespace
 
 void FailingFileSystem::fail(const QString& path) const {
-    throw exporting::DestinationError(exporting::failureOfErrno(error_), path,
-                                      win::systemErrorText(error_, win::FileAct::Write));
+    throw exporting::DestinationError(win::FileFailure{win::FileAct::Write, path, error_});
 }
 
 std::unique_ptr<exporting::OutputFile> FailingFileSystem::createForOutput(const QString& path) {

@@ -187,8 +187,7 @@ TEST_F(Merge, AFaultLeavesTheOlderSubmissionFileAsItWasAndNothingElse) {
         {"medium fills up", FailingFileSystem::At::Write, 20, ENOSPC, DestinationFailure::Full},
         {"flush to the medium fails", FailingFileSystem::At::Flush, 1, EIO,
          DestinationFailure::Other},
-        {"rename refused", FailingFileSystem::At::Rename, 1, EACCES,
-         DestinationFailure::WriteProtected},
+        {"rename refused", FailingFileSystem::At::Rename, 1, EACCES, DestinationFailure::Refused},
     };
     f.insertEveryTable(100, 5);
     const QByteArray older = "[EMPRS]\r\nO ENVIO ANTERIOR\r\n";

@@ -341,7 +341,7 @@ TEST_P(ReplacedThenUnreadable, IsTheDiskAndNamesTheCopyOfTheOneBefore) {
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(said.startsWith(
         QStringLiteral("O banco de dados \"%1\" %2, mas não pôde ser aberto em seguida: o disco "
-                       "da pasta \"%3\" não permitiu abrir o banco de dados")
+                       "da pasta \"%3\" não permitiu ler o banco de dados")
             .arg(QDir::toNativeSeparators(folder.databasePath()), QString::fromUtf8(c.done),
                  QDir::toNativeSeparators(win::dataDir()))))
         << said.toStdString();

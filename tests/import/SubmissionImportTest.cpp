@@ -288,10 +288,11 @@ TEST_F(SubmissionImportTest, AListedFileThatCannotBeReadIsNamed) {
     write("REUNIDO_11222333000181.TXT", bytes(statement()));
     const FileOutcome outcome = EMPRSimp(*db, state);
     EXPECT_FALSE(outcome.imported);
+    // Gone from the folder: told as such, with the folder to look in.
     EXPECT_EQ(outcome.message,
-              QString::fromUtf8("O Arquivo outro.txt não pode ser lido. Verifique se ele ainda "
-                                "está no diretório escolhido e se o seu usuário pode abri-lo, e "
-                                "importe de novo."));
+              QString::fromUtf8("O Arquivo outro.txt não pode ser lido: esse arquivo não está mais "
+                                "na pasta (foi movido ou apagado enquanto o programa o lia). "
+                                "Confira essa pasta e importe de novo."));
     EXPECT_EQ(totalRows(), 0);
 }
 

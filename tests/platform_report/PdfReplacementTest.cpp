@@ -9,6 +9,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace veq::test {
 namespace {
@@ -143,11 +144,14 @@ TEST_F(PdfReplacement, AFullDiskLeavesTheOlderFileAndSaysSo) {
         job->finish();
         ADD_FAILURE() << "a file the disk had no room for was reported as written";
     } catch (const report::ReportError& e) {
-        EXPECT_TRUE(e.description().startsWith(
-            QStringLiteral("Não foi possível gravar o arquivo %1: o disco está cheio ou não "
-                           "permite gravar. Um arquivo anterior com esse nome ficou como estava.")
-                .arg(QDir::toNativeSeparators(pdf))))
-            << e.description().toStdString();
+        // The disk's own cause, the room, with the folder that has none left.
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre na "
+                                 "unidade da pasta \"%2\".\r\nLibere espaço nessa unidade e "
+                                 "imprima de novo. Um arquivo anterior com esse nome ficou como "
+                                 "estava.")
+                      .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(e.systemFailure().error, ENOSPC);
     }
     job.reset();
     EXPECT_EQ(bytesOf(pdf), kOlder);

@@ -65,8 +65,8 @@ const FlushCase kCases[] = {
                     "unidade (falha do dispositivo ou da mídia)): se o "
                     "computador for desligado agora, ele pode não estar lá quando o "
                     "programa for aberto de novo, e sem ele o banco de dados não abre."
-                    "\r\nFeche o programa pelo botão Sair e verifique o disco dessa "
-                    "pasta")
+                    "\r\nVerifique o disco (ou a unidade) dessa pasta antes de lançar dados, "
+                    "com o programa fechado pelo botão Sair.")
              .arg(native(win::keyFilePath()), native(win::configDir()));
      },
      ui::OkOnly | ui::Exclamation, true, false, [] { return win::configDir(); }},
@@ -75,7 +75,8 @@ const FlushCase kCases[] = {
          return QStringLiteral("O banco de dados \"%1\" foi criado, ").arg(database()) +
                 diskWords() +
                 QStringLiteral("ele pode não estar lá quando o programa for aberto de novo.\r\n"
-                               "Feche o programa pelo botão Sair e verifique o disco dessa pasta");
+                               "Verifique o disco (ou a unidade) dessa pasta antes de lançar "
+                               "dados, com o programa fechado pelo botão Sair.");
      },
      ui::OkOnly | ui::Exclamation, true, false},
     {"Upgrade",

@@ -11,7 +11,10 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <functional>
 #include <sys/stat.h>
 
@@ -111,9 +114,9 @@ public:
         writeBytes(database(), bytes);
     }
 
-    // The operator's folder on a small disk with no space left on it; false where no disk can
-    // be mounted here.
-    bool fillSmallDisk() {
+    // The operator's folder on a small disk with no space left on it (about `roomLeft` bytes);
+    // false where no disk can be mounted here.
+    bool fillSmallDisk(qint64 roomLeft = 0) {
         const QString mountPoint = QDir(folder.root()).filePath(QStringLiteral("disco"));
         QDir().mkpath(mountPoint);
         if (QProcess::execute(QStringLiteral("mount"),
@@ -132,7 +135,8 @@ public:
         QFile filler(QDir(mountPoint).filePath(QStringLiteral("outros-arquivos")));
         EXPECT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
+        while (QStorageInfo(mountPoint).bytesAvailable() > roomLeft &&
+               filler.write(block) == block.size() && filler.flush()) {
         }
         return true;
     }
@@ -520,6 +524,67 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
     screen.reset();
     common::resetState();
     EXPECT_EQ(bytesOf(lock), "notas do operador\n");
+}
+
+// A crash's log of saved changes on a disk with too little room for the private copy the start
+// reads it in (the database, its log, and the log's index the engine makes beside them): the room
+// told is what the copy needs, all of it, and what is free when the words are shown, once the
+// copy is gone; the start opens nothing, and the files stay byte for byte.
+TEST_F(StartupFaults, TooLittleRoomForTheCopyOfACrashsLogIsToldWithAllItNeeds) {
+    const char* const suffixes[] = {"", "-wal", "-shm"};
+    QByteArray files[3];
+    {
+        auto db = db::Database::open(database(), kTestDatabaseKey);
+        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                   "VALUES (500, 1, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
+        for (int i = 0; i < 3; ++i)
+            files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
+    }
+    for (int i = 0; i < 3; ++i)
+        writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
+    ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
+    const qint64 copies = files[0].size() + files[1].size();
+    // Room for the database and its log, not for the log's index beside them.
+    if (!fillSmallDisk(copies + 16 * 1024))
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QStringList before = operatorFiles();
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não há espaço livre no disco da pasta de dados "
+                       "\"%1\" para ler com segurança a versão do "
+                       "banco de dados")
+            .arg(native(win::dataDir())),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    load();
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString said = dialogs->shown().back().prompt;
+    // "(livres: 48,2 kB; é preciso pelo menos 290,8 kB)": the free room as it is now, and more
+    // than the database and its log together.
+    const QRegularExpressionMatch room =
+        QRegularExpression(QStringLiteral("livres: ([0-9,.]+) (bytes|kB|MB); é preciso pelo "
+                                          "menos ([0-9,.]+) (bytes|kB|MB)\\)"))
+            .match(said);
+    ASSERT_TRUE(room.hasMatch()) << said.toStdString();
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+    const auto bytes = [&](int number, int unit) {
+        const double scale = room.captured(unit) == QLatin1String("MB")   ? 1e6
+                             : room.captured(unit) == QLatin1String("kB") ? 1e3
+                                                                          : 1;
+        return qint64(portuguese.toDouble(room.captured(number)) * scale);
+    };
+    EXPECT_EQ(room.captured(1) + QLatin1Char(' ') + room.captured(2),
+              portuguese.formattedDataSize(QStorageInfo(win::dataDir()).bytesAvailable(), 1,
+                                           QLocale::DataSizeSIFormat))
+        << said.toStdString();
+    EXPECT_GE(bytes(3, 4), copies + 32 * 1024) << said.toStdString();
+    EXPECT_LT(bytes(1, 2), bytes(3, 4)) << said.toStdString();
+    screen.reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i])
+            << "changed: the database" << suffixes[i];
+    EXPECT_EQ(operatorFiles(), before);
+    EXPECT_EQ(workLeftBeside(database()), QStringList());
 }
 
 // A lock file this user cannot open that no process here holds (another user's, or its

@@ -224,7 +224,8 @@ TEST_F(Wired, AMediumThatFillsUpDuringTheMergeKeepsTheOlderSubmissionFile) {
     dialogs->expectFolder(medium);
     dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
     dialogs->expectMessageContaining(
-        QStringLiteral("Espaço insuficiente na unidade da pasta \"%1\"")
+        QStringLiteral("Não foi possível gravar na pasta \"%1\": não há espaço livre na unidade da "
+                       "pasta \"%1\".")
             .arg(QDir::toNativeSeparators(medium)),
         ui::Ok, ui::OkOnly | ui::Critical, QStringLiteral("VEQ"));
     QTest::mouseClick(ui::instance<reg::frmVEQ>().cmdExprt, Qt::LeftButton);

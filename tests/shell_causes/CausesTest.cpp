@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <linux/fs.h>
 
 namespace veq::test {
@@ -68,13 +69,16 @@ protected:
     // The start in a process of its own (`mode`: Whole or Restore) with a library preloaded that
     // fails the `n`th `call` on a file with `error`, counted from `armAt`; what it printed, and
     // whether the call was failed (false: the start made fewer such calls).
+    // `onlyOn`: when given, only the calls on that file are counted.
     QString startFailing(const char* mode, const char* call, int error, const char* armAt, int n,
-                         bool& failed) {
+                         bool& failed, const QString& onlyOn = {}) {
         QTemporaryDir logs;
         const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
         QProcessEnvironment environment =
             failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), call, error, n, log);
         environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QLatin1String(armAt));
+        if (!onlyOn.isEmpty())
+            environment.insert(QStringLiteral("VEQ_FAIL_PATH"), onlyOn);
         QProcess start;
         start.setProcessEnvironment(environment);
         start.setProcessChannelMode(QProcess::MergedChannels);
@@ -307,9 +311,9 @@ const InjectedCase kInjected[] = {
     {"DatabaseThatTheDiskFailsToRead", [](InjectedFault&) {},
      [] { return failing(win::databasePath(), "pread64", "EIO"); },
      "O banco de dados \"{database}\" não pôde ser aberto: o disco da pasta \"{dataFolder}\" não "
-     "permitiu abrir o banco de dados (erro de leitura ou gravação na unidade: falha do "
-     "dispositivo ou da mídia).\r\nVerifique o disco dessa pasta e abra o programa de novo. O "
-     "banco de dados não foi alterado.",
+     "permitiu ler o banco de dados (erro de leitura na unidade: falha do dispositivo ou da "
+     "mídia).\r\nVerifique o disco dessa pasta e abra o programa de novo. O banco de dados não "
+     "foi alterado.",
      Then::DatabaseUnchanged},
     {"KeyFileTheUserMayNotRead", [](InjectedFault& t) { t.useKeyFile(); },
      [] { return failing(win::keyFilePath(), "openat", "EACCES"); },
@@ -357,10 +361,10 @@ INSTANTIATE_TEST_SUITE_P(Each, InjectedFault, ::testing::ValuesIn(kInjected),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------------------------------------
-// Each write, flush or rename of a restore or a re-key failed in turn with no room, a failing disk
-// or a refused permission (a library preloaded into the start fails the n-th such call on a file
-// and no other call; the first four, or more where the case says, then one at each doubling, up
-// to the last): each failure is told as that cause, naming the file as the operator knows it,
+// Each read, write, flush or rename of a restore or a re-key failed in turn with no room, a failing
+// disk or a refused permission (a library preloaded into the start fails the n-th such call on a
+// file and no other call; the first four, or more where the case says, then one at each doubling,
+// up to the last): each failure is told as that cause, naming the file as the operator knows it,
 // with what stayed as it was, or the work is done whole (a call past its end).
 
 struct FailingWork {
@@ -372,12 +376,16 @@ struct FailingWork {
     const char* armAt = nullptr; // where the count starts: the start (restore) or the re-keyed
                                  // copy, unless named
     int eachUpTo = 4;            // every call is failed in turn up to this one, then at doublings
+    bool onTheDatabase = false;  // only the calls on the database's own file are counted
 };
 
 class FailingCalls : public Causes, public ::testing::WithParamInterface<FailingWork> {
 protected:
-    // The words that name the cause.
-    static bool namesTheCause(const QString& said, int error) {
+    // The words that name the cause: a failing disk by what it failed to do.
+    static bool namesTheCause(const QString& said, int error, const char* call) {
+        if (error == EIO && std::strcmp(call, "read") == 0)
+            return said.contains(QStringLiteral("erro de leitura")) &&
+                   !said.contains(QStringLiteral("gravação na unidade"));
         switch (error) {
         case ENOSPC:
             return said.contains(QStringLiteral("espaço livre"));
@@ -416,13 +424,13 @@ TEST_P(FailingCalls, AreToldAsTheirCauseAndLeaveTheFilesWhole) {
                                           w.armAt     ? w.armAt
                                           : w.restore ? "Start"
                                                       : "FreshCopy",
-                                          n, failed);
+                                          n, failed, w.onTheDatabase ? file : QString());
         if (!failed)
             break;
         ++failures;
         expectNoEnglish(said);
         if (said.startsWith(QLatin1String("REFUSED"))) {
-            EXPECT_TRUE(namesTheCause(said, w.error)) << said.toStdString();
+            EXPECT_TRUE(namesTheCause(said, w.error, w.call)) << said.toStdString();
             EXPECT_TRUE(said.contains(known)) << said.toStdString();
             // Refused before the work took the database's place, with nothing changed; or after
             // (opening what took its place), and the words say what it is now.
@@ -466,6 +474,10 @@ const FailingWork kFailingWork[] = {
     {"RekeyCopyWriteOnAFailingDisk", false, false, "write", EIO, "Backup", 16},
     {"RekeyRenameRefused", false, false, "rename", EACCES},
     {"RekeyBehindALinkRenameRefused", false, true, "rename", EACCES},
+    // A read of the database the disk fails is told as a read, whatever the re-key was about to
+    // write.
+    {"RekeyReadOnAFailingDisk", false, false, "read", EIO, nullptr, 4, true},
+    {"RekeyCopyReadOnAFailingDisk", false, false, "read", EIO, "Backup", 8, true},
 };
 
 void PrintTo(const FailingWork& w, std::ostream* out) {

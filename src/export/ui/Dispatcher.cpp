@@ -127,7 +127,7 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     QString attachment;
     bool firstSending = false;
     DispatchPurpose purpose;
-    QString notFlushed;
+    int notFlushed = -1;
     QString accessRefused;
     try {
         attachment = mergeSubmission(run, fs, &notFlushed, &accessRefused);
@@ -141,13 +141,15 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
         veq::ui::restorePointer();
         MsgBox(accessRefused, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
-    if (!notFlushed.isEmpty()) {
+    if (notFlushed >= 0) {
         veq::ui::restorePointer();
-        MsgBox(QStringLiteral("O novo arquivo de envio \"%1\" já está na pasta, mas %2.\r\nNão "
-                              "retire o disco (ou pendrive) sem antes ejetá-lo pelo sistema; se "
-                              "depois o arquivo não estiver lá, exporte o VEQ de novo.")
-                   .arg(QDir::toNativeSeparators(attachment),
-                        win::folderNotConfirmed(submissionFolder(run), notFlushed)),
+        MsgBox(win::notConfirmedWords(
+                   QStringLiteral("O novo arquivo de envio \"%1\" já está na pasta")
+                       .arg(QDir::toNativeSeparators(attachment)),
+                   submissionFolder(run), notFlushed, QStringLiteral("ele pode se perder."),
+                   QStringLiteral("e não retire o disco (ou pendrive) sem antes ejetá-lo pelo "
+                                  "sistema; se depois o arquivo não estiver lá, exporte o VEQ de "
+                                  "novo")),
                veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
     }
     // Exported only now that the submission file is in place.

@@ -118,12 +118,13 @@ void MailSettingsDialog::accept() {
         {QLatin1String(Key::AgencyMailbox), mailbox},
     });
     if (!written.ok())
-        return void(
-            refuse(txtServidor,
-                   QStringLiteral("Não foi possível gravar o arquivo de configurações %1: "
-                                  "%2.\nNenhuma configuração foi alterada: resolva isso e "
-                                  "clique em OK de novo, ou em Cancelar para não enviar.")
-                       .arg(QDir::toNativeSeparators(win::Settings::iniPath()), written.failure)));
+        return void(refuse(
+            txtServidor,
+            QStringLiteral("Não foi possível gravar o arquivo de configurações %1: "
+                           "%2.\nNenhuma configuração foi alterada. %3 e clique em OK de "
+                           "novo, ou em Cancelar para não enviar.")
+                .arg(QDir::toNativeSeparators(win::Settings::iniPath()), written.failure,
+                     written.remedy.isEmpty() ? QStringLiteral("Resolva isso") : written.remedy)));
     if (!written.notice.isEmpty())
         veq::ui::MsgBox(written.notice, veq::ui::OkOnly | veq::ui::Exclamation,
                         veq::ui::kApplicationTitle);

@@ -266,13 +266,12 @@ void frmImportacao::cmdImprt_Click() {
             QStringLiteral("Os arquivos foram importados e o novo banco de dados já está "
                            "no lugar de \"%1\", mas %2: se o computador for desligado "
                            "agora, o banco de dados pode voltar a ser o anterior. Os dados "
-                           "anteriores à importação estão guardados em \"%3\".\n\nFeche "
-                           "o programa pelo botão Sair e verifique o disco; se ao abri-lo "
-                           "de novo os VEQs importados não estiverem na lista, importe de "
-                           "novo.")
+                           "anteriores à importação estão guardados em \"%3\".\n\n%4, com o "
+                           "programa fechado pelo botão Sair; se ao abri-lo de novo os VEQs "
+                           "importados não estiverem na lista, importe de novo.")
                 .arg(QDir::toNativeSeparators(win::databasePath()),
                      win::folderNotConfirmed(folder, batch->folderError()),
-                     QDir::toNativeSeparators(copy)),
+                     QDir::toNativeSeparators(copy), win::notConfirmedRemedy(batch->folderError())),
             Critical, kTitle);
         return;
     }

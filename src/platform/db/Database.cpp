@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -83,24 +85,34 @@ EngineError::Refusal refusalOfSystemError(int error) {
     }
 }
 
+// The error the file of the schema `schema` ("main", or copyWithKey()'s attachment "copia") kept
+// when its last call failed; 0 when none did.
+int fileError(sqlite3* handle, const char* schema) {
+    int error = 0;
+    if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+        return 0;
+    return error;
+}
+
 // The system's error behind a failed read or write of a file: the connection's last one, unless
 // it names no cause; then the one the failing file kept when its call failed (the connection's is
 // read from the process after the call, and later calls may have changed it). The files are the
-// connection's own and copyWithKey()'s attachment.
-EngineError::Refusal refusalOfFailedCall(sqlite3* handle) {
-    using Refusal = EngineError::Refusal;
+// connection's own and copyWithKey()'s attachment. 0 when none is known.
+int systemErrorOf(sqlite3* handle) {
     if (!handle)
-        return Refusal::Other;
-    if (const Refusal refusal = refusalOfSystemError(sqlite3_system_errno(handle));
-        refusal != Refusal::Other)
-        return refusal;
-    for (const char* schema : {"copia", "main"}) {
-        int error = 0;
-        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
-            if (const Refusal refusal = refusalOfSystemError(error); refusal != Refusal::Other)
-                return refusal;
-    }
-    return Refusal::Other;
+        return 0;
+    if (const int error = sqlite3_system_errno(handle);
+        refusalOfSystemError(error) != EngineError::Refusal::Other)
+        return error;
+    for (const char* schema : {"copia", "main"})
+        if (const int error = fileError(handle, schema);
+            refusalOfSystemError(error) != EngineError::Refusal::Other)
+            return error;
+    return sqlite3_system_errno(handle);
+}
+
+EngineError::Refusal refusalOfFailedCall(sqlite3* handle) {
+    return refusalOfSystemError(systemErrorOf(handle));
 }
 
 // What kept the engine from reading or writing the file, from its result code and, for a failed
@@ -148,10 +160,23 @@ EngineError::FailedCall failedCallOf(int code) {
     }
 }
 
+// A call on the file that failed at an open is a read, whatever call the engine names (it names
+// some only as a failed call): an open reads the file's header and its schema, and writes nothing.
 [[noreturn]] void refuseOpening(sqlite3* handle, int code, const QString& path) {
     const QString why = messageOf(handle);
     EngineError::Refusal refusal = refusalOf(handle, code);
+    const int systemError = systemErrorOf(handle);
+    // A first page the disk failed to give reads as one no key opens: the disk is told, not the
+    // key.
+    const int fileFailure = handle ? fileError(handle, "main") : 0;
     sqlite3_close_v2(handle);
+    if ((code & 0xff) == SQLITE_NOTADB &&
+        refusalOfSystemError(fileFailure) != EngineError::Refusal::Other)
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("Cannot open the database file '%1': %2").arg(path, why))
+            .at({}, {}, refusalOfSystemError(fileFailure))
+            .failingIn(EngineError::FailedCall::Read)
+            .withSystemError(fileFailure);
     if ((code & 0xff) == SQLITE_NOTADB) // the very first page: a wrong key looks the same
         throw EngineError(kWrongKey,
                           QStringLiteral("The database file '%1' could not be read: the key is "
@@ -162,7 +187,10 @@ EngineError::FailedCall failedCallOf(int code) {
                                                                : kCannotOpenDatabase,
                       QStringLiteral("Cannot open the database file '%1': %2").arg(path, why))
         .at({}, {}, refusal)
-        .failingIn(failedCallOf(code));
+        .failingIn(failedCallOf(code) == EngineError::FailedCall::Other
+                       ? EngineError::FailedCall::Read
+                       : failedCallOf(code))
+        .withSystemError(systemError);
 }
 
 sqlite3* openHandle(const QString& path, int flags) {
@@ -330,45 +358,83 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
             if (e.description().contains(QLatin1String(sqlite3_errstr(SQLITE_IOERR))))
                 e.failingIn(EngineError::FailedCall::Other);
         }
+        // The file whose call failed tells the act: the source is only read, the copy written.
+        if (const int error = fileError(db.handle_, "main"); error != 0)
+            e.failingIn(EngineError::FailedCall::Read).withSystemError(error);
+        else if (const int copyError = fileError(db.handle_, "copia"); copyError != 0)
+            e.failingIn(EngineError::FailedCall::Write).withSystemError(copyError);
         throw;
     }
     db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
     db.execute(QStringLiteral("DETACH DATABASE copia"));
 }
 
-void Database::copyFileAsItLies(const QString& source, const QString& target) {
+int Database::copyFileAsItLies(const QString& source, const QString& target, bool* reading) {
+    bool readingOnly = false;
+    bool& fromFailed = reading ? *reading : readingOnly;
+    fromFailed = true;
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     // The file layer reads past the name for its options: a name ends with more than one zero.
     QByteArray name = QFile::encodeName(QFileInfo(source).absoluteFilePath());
     name.append(4, '\0');
     std::vector<char> handle(static_cast<std::size_t>(vfs->szOsFile));
     auto* file = reinterpret_cast<sqlite3_file*>(handle.data());
+    // The system's error behind the file layer's failed call, as the layer kept it.
+    const auto lastError = [&] {
+        int error = 0;
+        if (file->pMethods)
+            file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error);
+        return error != 0 ? error : EIO;
+    };
     int opened = 0;
+    errno = 0;
     if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB,
                    &opened) != SQLITE_OK)
-        throw EngineError(kCannotOpenDatabase,
-                          QStringLiteral("The database file '%1' cannot be read.").arg(source));
-    QFile out(target);
-    bool whole = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        // The layer leaves nothing open when it fails: its error is the system's last.
+        return errno != 0 ? errno : EIO;
+    const QByteArray copyName = QFile::encodeName(target);
+    int error = 0;
+    const int out =
+        ::open(copyName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     sqlite3_int64 size = 0;
-    whole = whole && file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+    if (out < 0) {
+        error = errno;
+        fromFailed = false;
+    } else if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        error = lastError();
+    }
     QByteArray chunk(1 << 16, '\0');
-    for (sqlite3_int64 at = 0; whole && at < size; at += chunk.size()) {
+    for (sqlite3_int64 at = 0; error == 0 && at < size; at += chunk.size()) {
         const int length = int(std::min<sqlite3_int64>(chunk.size(), size - at));
-        whole = file->pMethods->xRead(file, chunk.data(), length, at) == SQLITE_OK &&
-                out.write(chunk.constData(), length) == length;
+        if (file->pMethods->xRead(file, chunk.data(), length, at) != SQLITE_OK) {
+            error = lastError();
+            break;
+        }
+        for (const char* left = chunk.constData();
+             error == 0 && left < chunk.constData() + length;) {
+            const ssize_t n = ::write(out, left, size_t(chunk.constData() + length - left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : EIO;
+                fromFailed = false;
+            } else {
+                left += n;
+            }
+        }
     }
     file->pMethods->xClose(file);
-    whole = whole && out.flush();
-    if (whole)
-        return;
-    if (out.isOpen()) {
-        out.close();
-        out.remove();
+    if (out >= 0) {
+        if (::close(out) != 0 && error == 0 && errno != EINTR) {
+            error = errno;
+            fromFailed = false;
+        }
+        if (error != 0)
+            ::unlink(copyName.constData());
     }
-    throw EngineError(kCannotOpenDatabase, QStringLiteral("The database file '%1' cannot be "
-                                                          "copied to '%2'.")
-                                               .arg(source, target));
+    if (error == 0)
+        fromFailed = false;
+    return error;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
@@ -562,6 +628,9 @@ void Database::raise(int code, const QString& sql) const {
     const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other) {
         error.at(place.table, {}, refusal);
         error.naming(place.columns).during(place.statement).failingIn(failedCallOf(code));
+        if (refusal == Refusal::DiskFull || refusal == Refusal::ReadOnly ||
+            refusal == Refusal::NoPermission || refusal == Refusal::DiskFailure)
+            error.withSystemError(systemErrorOf(handle_));
         return error;
     };
     switch (code) {

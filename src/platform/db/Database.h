@@ -87,9 +87,10 @@ public:
     // Copies the database file at `source`, byte for byte as it lies, into the new file `target`,
     // reading it through the engine's own file layer: a connection this process holds to it keeps
     // its locks (a plain open and close of the file would drop them, and another process would
-    // then take that connection's log for its own to fold in and remove). Raises EngineError when
-    // it cannot be read or the copy written (what was written of `target` is then removed).
-    static void copyFileAsItLies(const QString& source, const QString& target);
+    // then take that connection's log for its own to fold in and remove). 0, or the system's
+    // error number when it cannot be read (`reading` set) or the copy made or written (what was
+    // written of `target` is then removed).
+    static int copyFileAsItLies(const QString& source, const QString& target, bool* reading);
 
     ~Database();
     Database(const Database&) = delete;

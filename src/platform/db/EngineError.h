@@ -66,6 +66,13 @@ public:
         failedCall_ = call;
         return *this;
     }
+    // The system's error number behind a failed call on the file (errno), where the engine kept
+    // one; 0 otherwise.
+    int systemError() const { return systemError_; }
+    EngineError& withSystemError(int error) {
+        systemError_ = error;
+        return *this;
+    }
     EngineError& at(QString table, QString column = {}, Refusal refusal = Refusal::Other) {
         table_ = std::move(table);
         column_ = std::move(column);
@@ -101,6 +108,7 @@ private:
     Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
     FailedCall failedCall_ = FailedCall::Unknown;
+    int systemError_ = 0;
 };
 
 } // namespace veq::db

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -226,11 +227,61 @@ bool commitWhole(QSaveFile& file) {
 
 // The words for a PDF file that has its name but whose folder the disk did not confirm.
 QString pdfNotConfirmed(const QString& path, int error) {
-    return QStringLiteral("O arquivo \"%1\" foi gravado, mas %2: se o computador for desligado "
-                          "agora, ele pode se perder. Verifique o disco dessa pasta e imprima de "
-                          "novo se o arquivo não estiver lá.")
-        .arg(QDir::toNativeSeparators(path),
-             win::folderNotConfirmed(QFileInfo(path).absolutePath(), error));
+    return win::notConfirmedWords(
+        QStringLiteral("O arquivo \"%1\" foi gravado").arg(QDir::toNativeSeparators(path)),
+        QFileInfo(path).absolutePath(), error, QStringLiteral("ele pode se perder."),
+        QStringLiteral("e imprima de novo se o arquivo não estiver lá"));
+}
+
+// A file of the PDF's whose writes keep the system's error number (Qt's own files keep only
+// their words, in English), for words that name the cause. What is written is gathered and handed
+// to the system in blocks; writeOut() hands the rest, before the file is closed or committed.
+template <class File> class PdfDevice : public File {
+public:
+    using File::File;
+
+    // 0, or the system's error number of the first write that failed: every later one fails.
+    int error() const { return error_; }
+    // Hands what is gathered to the system: false once a write failed.
+    bool writeOut() {
+        if (error_ == 0 && !pending_.isEmpty())
+            error_ = win::writeBytes(int(this->handle()), pending_);
+        pending_.clear();
+        return error_ == 0;
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        if (error_ != 0)
+            return -1;
+        pending_.append(data, qsizetype(length));
+        if (pending_.size() >= kBlock && !writeOut())
+            return -1;
+        return length;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    QByteArray pending_;
+    int error_ = 0;
+};
+
+using PartDevice = PdfDevice<QFile>;
+using SavedDevice = PdfDevice<QSaveFile>;
+
+// The words for the PDF file `path` that could not be written because the system refused
+// `failure` (the folder it goes in, its writing), with that failure: the output is lost.
+ReportError pdfNotWritten(const QString& path, const win::FileFailure& failure) {
+    const QString file = QDir::toNativeSeparators(path);
+    const QString words =
+        failure.act == win::FileAct::MakeFolder
+            ? QStringLiteral("Não foi possível criar a pasta do arquivo \"%1\": %2.\r\n%3 e "
+                             "imprima de novo.")
+                  .arg(file, win::causeOf(failure), win::remedyOf(failure))
+            : QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.\r\n%3 e imprima de "
+                             "novo. Um arquivo anterior com esse nome ficou como estava.")
+                  .arg(file, win::causeOf(failure), win::remedyOf(failure));
+    return ReportError(kOutputFailed, words).failing(failure);
 }
 
 } // namespace
@@ -245,33 +296,53 @@ public:
         : path_(std::move(path)), replaced_(win::replacedFile(path_, &linkError_)),
           part_(std::move(part)) {
         if (part_)
-            file_ = std::make_unique<QFile>();
+            file_ = std::make_unique<PartDevice>();
         else
-            file_ = std::make_unique<QSaveFile>(replaced_);
+            file_ = std::make_unique<SavedDevice>(replaced_);
     }
 
     QIODevice* device() { return file_.get(); }
     // Why open() or commit() failed, in the operator's words, when it is known.
-    const QString& why() const { return why_; }
+    QString why() const { return failure_ ? win::causeOf(failure_) : why_; }
+    // The call the system refused that ended the file, if one did (its number 0 otherwise).
+    const win::FileFailure& failure() const {
+        if (!failure_)
+            if (const int error = writeError())
+                failure_ = {win::FileAct::Write, folder(), error};
+        return failure_;
+    }
 
     bool open() {
         // Links that lead back to themselves: no file can be written, and the link stays.
         if (linkError_ != 0) {
-            why_ = win::systemErrorText(linkError_, win::FileAct::Write);
+            failure_ = {win::FileAct::Write, folder(), linkError_};
             return false;
         }
-        if (!part_)
-            return file_->open(QIODevice::WriteOnly);
+        if (!part_) {
+            errno = 0;
+            if (file_->open(QIODevice::WriteOnly))
+                return true;
+            failure_ = {win::FileAct::Write, folder(), errno != 0 ? errno : EIO};
+            return false;
+        }
         QString partPath;
         try {
             partPath = part_(replaced_);
         } catch (const win::RunTimeError& e) {
+            failure_ = e.systemFailure();
             why_ = e.description();
             return false;
         }
-        auto& file = static_cast<QFile&>(*file_);
-        file.setFileName(partPath);
-        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        // Opened here, so that a refusal keeps the system's number.
+        const int fd = ::open(QFile::encodeName(partPath).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            failure_ = {win::FileAct::Write, folder(), errno};
+            return false;
+        }
+        partPath_ = partPath;
+        auto& file = static_cast<PartDevice&>(*file_);
+        return file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     }
 
     // Gives the whole file its name, the one way files are replaced (win::replaceFile()): it
@@ -280,26 +351,33 @@ public:
     // `notice` receives what the operator is to be told of the file in place.
     bool commit(QString& notice) {
         if (!part_) {
-            auto& file = static_cast<QSaveFile&>(*file_);
+            auto& file = static_cast<SavedDevice&>(*file_);
+            if (!file.writeOut()) {
+                file.cancelWriting();
+                file.commit();
+                return false;
+            }
             // Qt's file beside it is renamed by commit(): it is given the access first.
             if (file.isOpen())
                 if (const std::optional<win::FileAccess> access = win::accessOf(replaced_))
                     notice = win::giveAccess(file.handle(), *access, replaced_,
                                              QStringLiteral("arquivo"));
+            errno = 0;
             if (!commitWhole(file)) {
+                failure_ = {win::FileAct::Write, folder(), errno != 0 ? errno : EIO};
                 notice.clear();
                 return false;
             }
         } else {
-            auto& file = static_cast<QFile&>(*file_);
-            const bool whole = file.isOpen() && file.flush();
+            auto& file = static_cast<PartDevice&>(*file_);
+            const bool whole = file.isOpen() && file.writeOut() && file.flush();
             file.close();
             if (!whole || file.error() != QFileDevice::NoError)
                 return false;
             const win::Replaced replaced =
-                win::replaceFile(file.fileName(), path_, QStringLiteral("arquivo"));
+                win::replaceFile(partPath_, path_, QStringLiteral("arquivo"));
             if (replaced.error != 0) {
-                why_ = win::refusedWrite(path_, replaced.error);
+                failure_ = {win::FileAct::Write, path_, replaced.error};
                 return false;
             }
             notice = replaced.access;
@@ -317,15 +395,24 @@ public:
         if (part_)
             file_->close();
         else
-            static_cast<QSaveFile&>(*file_).cancelWriting();
+            static_cast<SavedDevice&>(*file_).cancelWriting();
     }
 
 private:
+    // The folder the PDF file goes in, as its failures name it.
+    QString folder() const { return QFileInfo(replaced_).absolutePath(); }
+    int writeError() const {
+        return part_ ? static_cast<const PartDevice&>(*file_).error()
+                     : static_cast<const SavedDevice&>(*file_).error();
+    }
+
     QString path_;
     int linkError_ = 0;
     QString replaced_; // the file path_ stands for, a link followed
     PdfPartFile part_;
+    QString partPath_; // the part file, once open
     std::unique_ptr<QFileDevice> file_;
+    mutable win::FileFailure failure_;
     QString why_;
 };
 
@@ -401,10 +488,23 @@ void PrintJob::endPages() {
     if (pagesEnded_)
         return;
     pagesEnded_ = true;
-    if (painter_.isActive() && !painter_.end()) {
+    const bool ended = !painter_.isActive() || painter_.end();
+    requireWritable();
+    if (!ended) {
         finished_ = true;
         throw ReportError(kOutputFailed, QStringLiteral("A impressão não pôde ser concluída."));
     }
+}
+
+void PrintJob::requireWritable() {
+    if (!pdfFile_ || !pdfFile_->failure())
+        return;
+    // Nothing more can go into the file: the job ends here, and its file with it.
+    finished_ = true;
+    if (painter_.isActive())
+        painter_.end();
+    pdfFile_->cancel();
+    throw pdfNotWritten(path_, pdfFile_->failure());
 }
 
 const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
@@ -420,15 +520,14 @@ const PrintResult& PrintJob::finish(const std::atomic<bool>* cancelled) {
         submit(cancelled);
     } else if (!path_.isEmpty()) {
         // Whole now: the file takes its name over the older one.
-        if (pdfFile_ && !pdfFile_->commit(result_.notice))
-            throw ReportError(
-                kOutputFailed,
-                QStringLiteral("Não foi possível gravar o arquivo %1: %2. Um arquivo anterior com "
-                               "esse nome ficou como estava.")
-                    .arg(QDir::toNativeSeparators(path_),
-                         pdfFile_->why().isEmpty()
-                             ? QStringLiteral("o disco está cheio ou não permite gravar")
-                             : pdfFile_->why()));
+        if (pdfFile_ && !pdfFile_->commit(result_.notice)) {
+            if (pdfFile_->failure())
+                throw pdfNotWritten(path_, pdfFile_->failure());
+            throw ReportError(kOutputFailed,
+                              QStringLiteral("Não foi possível gravar o arquivo %1. Um arquivo "
+                                             "anterior com esse nome ficou como estava.")
+                                  .arg(QDir::toNativeSeparators(path_)));
+        }
         result_.status = PrintResult::Status::Written;
     }
     return result_;
@@ -442,7 +541,8 @@ void PrintJob::submit(const std::atomic<bool>* cancelled) {
     const auto keepPages = [this] {
         if (keepPdf_.isEmpty())
             return;
-        QDir().mkpath(QFileInfo(keepPdf_).absolutePath());
+        if (win::makeFolders(QFileInfo(keepPdf_).absolutePath()))
+            return;
         // Written beside and renamed over it: an older file of that name stays until the pages
         // are whole on the disk, and stays for good when they cannot be written.
         QFile pages(spool_->fileName());
@@ -528,8 +628,11 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
     if (pages_ == 0) {
         device_->setPageLayout(layout);
         if (!path_.isEmpty())
-            QDir().mkpath(QFileInfo(path_).absolutePath());
-        if ((pdfFile_ && !pdfFile_->open()) || !painter_.begin(device_)) {
+            if (const win::FileFailure failure = win::makeFolders(QFileInfo(path_).absolutePath()))
+                throw pdfNotWritten(path_, failure);
+        if (pdfFile_ && !pdfFile_->open() && pdfFile_->failure())
+            throw pdfNotWritten(path_, pdfFile_->failure());
+        if ((pdfFile_ && !pdfFile_->device()->isOpen()) || !painter_.begin(device_)) {
             const QString where =
                 path_.isEmpty()
                     ? QStringLiteral("na impressora")
@@ -542,9 +645,11 @@ QPainter& PrintJob::nextPage(QPageSize::PageSizeId size, QPageLayout::Orientatio
         }
     } else {
         device_->setPageLayout(layout);
+        requireWritable();
         if (!device_->newPage())
             throw ReportError(kOutputFailed,
                               QStringLiteral("Não foi possível iniciar nova página."));
+        requireWritable();
     }
     ++pages_;
     return painter_;

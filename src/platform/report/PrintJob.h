@@ -133,6 +133,9 @@ public:
 private:
     PrintJob(std::unique_ptr<QPagedPaintDevice> owned, QString path);
     void submit(const std::atomic<bool>* cancelled);
+    // A PDF file whose writing the system refused ends the job: raises ReportError with the
+    // refusal (ReportError::systemFailure()), once the file is dropped.
+    void requireWritable();
 
     std::unique_ptr<QTemporaryFile> spool_; // a printer job's pages, before they are sent
     std::unique_ptr<PdfFile> pdfFile_;      // a PDF job's file, until it takes its name

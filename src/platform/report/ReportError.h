@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -28,10 +30,19 @@ public:
     int number() const { return number_; }
     const QString& description() const { return description_; }
     const QString& source() const { return kReportSource; }
+    // The call on the output's file or folder the system refused (a failing or full disk), when
+    // that is what ended the output (its number 0 otherwise): the output is lost, and nothing
+    // more can be printed into it.
+    const win::FileFailure& systemFailure() const { return failure_; }
+    ReportError& failing(win::FileFailure failure) {
+        failure_ = std::move(failure);
+        return *this;
+    }
 
 private:
     int number_;
     QString description_;
+    win::FileFailure failure_;
 };
 
 } // namespace veq::report

@@ -1,8 +1,11 @@
 #include "platform/win/FolderFlush.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -50,6 +53,27 @@ int writeNewFile(const QString& path, const QByteArray& bytes, unsigned mode) {
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     return error;
+}
+
+FileFailure makeFolders(const QString& path, unsigned mode) {
+    const QString whole = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString folder;
+    for (const QString& name : whole.split(u'/', Qt::SkipEmptyParts)) {
+        folder += QLatin1Char('/') + name;
+        const QByteArray native = QFile::encodeName(folder);
+        struct stat entry {};
+        if (::stat(native.constData(), &entry) == 0) {
+            if (!S_ISDIR(entry.st_mode))
+                return {FileAct::MakeFolder, folder, ENOTDIR};
+            continue;
+        }
+        if (errno != ENOENT)
+            return {FileAct::MakeFolder, folder, errno};
+        // Another program may make it meanwhile: that one is as good.
+        if (::mkdir(native.constData(), mode_t(mode)) != 0 && errno != EEXIST)
+            return {FileAct::MakeFolder, folder, errno};
+    }
+    return {FileAct::MakeFolder, whole, 0};
 }
 
 int flushFolderWithoutFault(const QString& folder) {

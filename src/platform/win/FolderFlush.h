@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -24,6 +26,13 @@ int writeNewFile(const QString& path, const QByteArray& bytes, unsigned mode);
 // Writes a folder's entries (a rename into it) through to the medium: 0, or the system's error
 // number. A file system that cannot flush folders has nothing more to write: 0.
 int flushFolder(const QString& folder);
+
+// Makes the folder `path` and each folder above it that is missing, as `mkdir -p` does, each with
+// `mode` (less the process's umask); folders already there stay as they are. No failure, or the
+// folder whose making the system refused (FileAct::MakeFolder) with the system's error number: a
+// folder above that the user may not enter is refused at that folder, a name on the way that is
+// no folder with ENOTDIR.
+FileFailure makeFolders(const QString& path, unsigned mode = 0777);
 
 // Tests make folder flushes fail as a failing disk would: `fault` is asked before each flush of
 // a folder and returns the error number to fail with (0: flush as usual). Empty: no fault.

@@ -218,6 +218,7 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     const QString file = replacedFile(path, &linkError);
     if (linkError != 0) {
         written.failure = systemErrorText(linkError, FileAct::Write);
+        written.remedy = remedyFor(linkError, FileAct::Write);
         return written;
     }
     QMap<QString, QVariant> keys;
@@ -236,12 +237,23 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     // The configuration folder, made at the first start, may not be there yet; the folder of a
     // link's file is never made (it may be a disk not mounted).
     if (QFileInfo(path).absoluteFilePath() == file)
-        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (const FileFailure failure = makeFolders(QFileInfo(file).absolutePath())) {
+            written.failure = causeOf(failure);
+            written.remedy = remedyOf(failure);
+            return written;
+        }
     QString partPath;
     try {
         partPath = part(file);
     } catch (const RunTimeError& e) {
-        written.failure = e.description();
+        // The system's refusal of the folder the new file was to be written in, told by its
+        // cause; the record's, in its own words.
+        if (const FileFailure& failure = e.systemFailure()) {
+            written.failure = causeOf(failure);
+            written.remedy = remedyOf(failure);
+        } else {
+            written.failure = e.description();
+        }
         return written;
     }
     int error = writeNewFile(partPath, bytes, 0666);
@@ -255,15 +267,17 @@ IniWritten writeIniValues(const QString& path, const IniValues& values, const Pa
     if (error != 0) {
         ::unlink(QFile::encodeName(partPath).constData());
         written.failure = refusedWrite(path, error);
+        written.remedy = remedyFor(path, error, FileAct::Write);
         return written;
     }
     written.notice = replaced.access;
     if (const int folderError = flushFolder(QFileInfo(file).absolutePath()))
         written.notice +=
             (written.notice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
-            QStringLiteral("O arquivo \"%1\" foi gravado, mas %2: se o computador for desligado "
-                           "agora, a alteração pode se perder. Verifique o disco e grave de novo.")
-                .arg(native(file), folderNotConfirmed(QFileInfo(file).absolutePath(), folderError));
+            notConfirmedWords(QStringLiteral("O arquivo \"%1\" foi gravado").arg(native(file)),
+                              QFileInfo(file).absolutePath(), folderError,
+                              QStringLiteral("a alteração pode se perder."),
+                              QStringLiteral("e grave de novo"));
     return written;
 }
 

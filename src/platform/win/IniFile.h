@@ -20,6 +20,9 @@ struct IniWritten {
     // system's cause, and the file or folder it concerns), for a sentence that names the INI
     // file, which is then as it was.
     QString failure;
+    // What the operator does about that failure, when the system refused the file or its folder:
+    // the start of a sentence the caller ends ("... e grave de novo."); empty otherwise.
+    QString remedy;
     // Once written, the operator's words for what the system refused of the file's access or a
     // folder the disk did not confirm; empty when there is none.
     QString notice;

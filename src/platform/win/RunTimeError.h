@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/FileFailure.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -32,11 +34,19 @@ public:
     int number() const { return number_; }
     const QString& description() const { return description_; }
     const QString& source() const { return source_; }
+    // The call on a file or folder the system refused, when that is what the error tells (its
+    // number 0 otherwise): for a caller that words it anew for its own act (SystemError.h).
+    const FileFailure& systemFailure() const { return failure_; }
+    RunTimeError& failing(FileFailure failure) {
+        failure_ = std::move(failure);
+        return *this;
+    }
 
 private:
     int number_;
     QString description_;
     QString source_;
+    FileFailure failure_;
 };
 
 } // namespace veq::win

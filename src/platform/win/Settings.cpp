@@ -301,25 +301,12 @@ void requireKeyFileIsFile() {
 // A key file that is a link is named with where it leads: a folder the user may not enter on
 // that way is the one to open to the user.
 [[noreturn]] void unreadableKeyFile(int error) {
-    // Beyond a permission, the file itself may be lost: its copy takes its place.
-    const QString orItsCopy =
-        refusesPermission(error)
-            ? QString()
-            : QStringLiteral("; se esse arquivo não puder mais ser lido, coloque no lugar dele a "
-                             "cópia do arquivo da chave que acompanha este banco de dados");
-    // The key file's own mode refuses: it is the user's alone, as the program makes it.
-    const QString remedy =
-        refusesPermission(error) && closedFolderAbove(keyFilePath()).isEmpty()
-            ? QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, e só a "
-                             "ele, permissão para ler esse arquivo (chmod 600 \"%1\")")
-                  .arg(QDir::toNativeSeparators(replacedFile(keyFilePath())))
-            : remedyFor(keyFilePath(), error, FileAct::Read);
     throw win::RunTimeError(
         runTimeErrorOf(error),
         QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": %2.\r\n"
-                       "%3%4 e abra o programa de novo. O banco de dados não foi alterado.")
-            .arg(QDir::toNativeSeparators(keyFilePath()), refusedRead(keyFilePath(), error), remedy,
-                 orItsCopy));
+                       "%3 e abra o programa de novo. O banco de dados não foi alterado.")
+            .arg(QDir::toNativeSeparators(keyFilePath()), refusedRead(keyFilePath(), error),
+                 keyFileRemedy(keyFilePath(), error)));
 }
 
 // The key file's bytes (at most 64 KiB: a key file is far smaller), never blocking on a special
@@ -384,12 +371,14 @@ QString keyFileText() {
 }
 
 // The key file's folder, made readable and writable by the user alone when it is missing.
-void makeConfigDir() {
+// No failure, or the folder the system would not make.
+FileFailure makeConfigDir() {
     const QString folder = configDir();
     if (QFileInfo::exists(folder))
-        return;
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return {};
+    if (const FileFailure failure = makeFolders(QFileInfo(folder).absolutePath()))
+        return failure;
+    return makeFolders(folder, 0700);
 }
 
 QString octal(mode_t mode) {
@@ -502,14 +491,19 @@ QString makeDatabaseKey(int* folderError) {
     quint32 words[kKeyBytes / 4];
     QRandomGenerator::system()->fillRange(words);
     const QByteArray text = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
-    makeConfigDir();
+    if (const FileFailure failure = makeConfigDir())
+        throw win::RunTimeError(
+            outOfRoom(failure.error) ? win::kDiskFull : win::kPathFileAccessError,
+            QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
+                           "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
+                .arg(QDir::toNativeSeparators(keyFilePath()), causeOf(failure), remedyOf(failure)));
     if (const int error = writeNewKeyFile(text, notConfirmed))
         throw win::RunTimeError(
             outOfRoom(error) ? win::kDiskFull : win::kPathFileAccessError,
             QStringLiteral("Não foi possível gravar a chave do banco de dados no arquivo \"%1\": "
                            "%2.\r\n%3 e abra o programa de novo. Nenhum banco de dados foi criado.")
                 .arg(QDir::toNativeSeparators(keyFilePath()), refusedWrite(keyFilePath(), error),
-                     remedyFor(error, FileAct::Write)));
+                     remedyFor(keyFilePath(), error, FileAct::Write)));
     if (folderError)
         *folderError = notConfirmed;
     return databaseKey();

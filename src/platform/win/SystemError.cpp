@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -27,6 +31,8 @@ const char* verbOf(FileAct act) {
         return "abrir";
     case FileAct::Lock:
         return "travar";
+    case FileAct::MakeFolder:
+        return "criar";
     }
     return "usar";
 }
@@ -37,6 +43,7 @@ QString deviceFailure(FileAct act) {
     case FileAct::Read:
         return QStringLiteral("erro de leitura na unidade");
     case FileAct::Write:
+    case FileAct::MakeFolder:
         return QStringLiteral("erro de gravação na unidade");
     default:
         return QStringLiteral("erro de leitura ou gravação na unidade");
@@ -68,7 +75,7 @@ QString systemErrorText(int error, FileAct act) {
     case ENOSPC:
         return QStringLiteral("não há espaço livre na unidade");
     case EDQUOT:
-        return QStringLiteral("a cota de espaço do usuário nessa unidade acabou");
+        return QStringLiteral("a cota de espaço do seu usuário nessa unidade acabou");
     case EFBIG:
         return QStringLiteral("o arquivo ficou maior do que a unidade aceita");
     case EIO:
@@ -88,6 +95,8 @@ QString systemErrorText(int error, FileAct act) {
                                   "na pasta dele)");
         case FileAct::Lock:
             return QStringLiteral("o seu usuário não tem permissão para abrir o arquivo da trava");
+        case FileAct::MakeFolder:
+            return QStringLiteral("o seu usuário não tem permissão para criar pastas nessa pasta");
         }
         break;
     case ENOENT:
@@ -138,6 +147,20 @@ bool refusesWriting(int error) {
     return refusesPermission(error) || error == EROFS;
 }
 
+bool notThere(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int runTimeErrorOf(int error) {
     if (outOfRoom(error))
         return kDiskFull;
@@ -153,6 +176,31 @@ QString noRoomRemedy() {
     return QStringLiteral("Libere espaço nesse disco");
 }
 
+namespace {
+
+QString dataSize(qint64 bytes) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .formattedDataSize(std::max<qint64>(bytes, 0), 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace
+
+QString roomLeftFor(const QString& folder, qint64 needed) {
+    const QStorageInfo disk(folder);
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    return QStringLiteral("livres: %1; é preciso pelo menos %2")
+        .arg(free < 0 ? QStringLiteral("?") : dataSize(free), dataSize(needed));
+}
+
+qint64 roomTakenBy(const QString& folder, std::initializer_list<qint64> bytes) {
+    const QStorageInfo disk(folder);
+    const qint64 block = disk.isValid() && disk.blockSize() > 0 ? disk.blockSize() : 4096;
+    qint64 room = 0;
+    for (const qint64 size : bytes)
+        room += std::max<qint64>(1, (std::max<qint64>(size, 0) + block - 1) / block) * block;
+    return room;
+}
+
 QString folderNotConfirmed(const QString& folder, int error) {
     return folderNotConfirmed(folder,
                               error == 0 ? QString() : systemErrorText(error, FileAct::Write));
@@ -163,19 +211,34 @@ QString folderNotConfirmed(const QString& folder, const QString& cause) {
         .arg(native(folder), cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause));
 }
 
+QString notConfirmedRemedy(int error) {
+    // A cause the system named has its own remedy; without one, the disk is to be checked.
+    return error != 0 && namesItsCause(error) ? remedyFor(error, FileAct::Write)
+                                              : QStringLiteral("Verifique o disco dessa pasta");
+}
+
+QString notConfirmedWords(const QString& done, const QString& folder, int error,
+                          const QString& ifSwitchedOff, const QString& then) {
+    return QStringLiteral("%1, mas %2: se o computador for desligado agora, %3\r\n%4 %5.")
+        .arg(done, folderNotConfirmed(folder, error), ifSwitchedOff, notConfirmedRemedy(error),
+             then);
+}
+
 QString asSentence(QString words) {
     if (!words.isEmpty())
         words[0] = words[0].toUpper();
     return words;
 }
 
-// One remedy serves every act today: the words before have named what was refused.
+// One remedy serves every act: the words before have named what was refused.
 QString remedyFor(int error, FileAct /*act*/) {
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
         return QStringLiteral("Libere espaço nessa unidade");
+    case EDQUOT:
+        return QStringLiteral("Apague arquivos seus que não servem mais nessa unidade ou peça ao "
+                              "administrador do computador uma cota maior");
     case EIO:
         return QStringLiteral("Verifique o disco (ou a unidade) dessa pasta");
     case EROFS:
@@ -230,10 +293,17 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
             .arg(thePasta("da"), theDatabase(failing), deviceFailure(failing));
     }
     case Refusal::DiskFull:
+        if (error.systemError() == EDQUOT)
+            return QStringLiteral("a cota de espaço do seu usuário no disco %1 acabou")
+                .arg(thePasta("da"));
         if (!folder.isEmpty())
             return noRoomOnDiskOf(folder);
         return QStringLiteral("não há espaço livre no disco %1").arg(thePasta("da"));
     case Refusal::ReadOnly:
+        if (error.systemError() == EROFS)
+            return QStringLiteral("o disco %1 está protegido contra gravação (somente leitura): o "
+                                  "sistema não deixa gravar no banco de dados")
+                .arg(thePasta("da"));
         return QStringLiteral("o banco de dados (ou a pasta dele) está somente para leitura: o "
                               "sistema não deixa gravar nele");
     case Refusal::NoPermission:
@@ -282,10 +352,12 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
         remedy = QStringLiteral("Verifique o disco dessa pasta");
         break;
     case Refusal::DiskFull:
-        remedy = noRoomRemedy();
+        remedy = error.systemError() == EDQUOT ? remedyFor(EDQUOT, act) : noRoomRemedy();
         break;
     case Refusal::ReadOnly:
-        remedy = QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
+        remedy = error.systemError() == EROFS
+                     ? remedyFor(EROFS, act)
+                     : QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
         break;
     case Refusal::NoPermission:
         remedy = QStringLiteral("Peça essa permissão ao administrador do computador");
@@ -392,6 +464,9 @@ QString refusedWrite(const QString& name, int error) {
                           .arg(theFolder, comma);
     case ENOSPC:
         return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
+    case EDQUOT:
+        return link + QStringLiteral("a cota de espaço do seu usuário na unidade d%1 acabou")
+                          .arg(theFolder);
     default:
         return link + QStringLiteral("%1 não pôde ser gravado: %2")
                           .arg(theFile, systemErrorText(error, FileAct::Write));
@@ -446,11 +521,164 @@ QString remedyFor(const QString& name, int error, FileAct act) {
         return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
                               "permissão para ler esse arquivo");
     case FileAct::Open:
-        return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
-                              "permissão para abrir esse arquivo");
+        // Opened to be read and written: both are asked for, of the file or of the folder.
+        return QStringLiteral("Peça ao dono (ou ao administrador do computador) que dê ao seu "
+                              "usuário permissão para ler e gravar %1")
+            .arg(QFileInfo(name).isDir() ? QStringLiteral("nessa pasta")
+                                         : QStringLiteral("esse arquivo"));
     default:
         return remedyFor(error, act);
     }
+}
+
+namespace {
+
+// A folder the system would not make (`folder`, in the folder above it): that folder above, the
+// one the new folder was to be made in, is named with why.
+QString folderNotMade(const QString& folder, int error) {
+    const QString parent = QFileInfo(QDir::cleanPath(folder)).absolutePath();
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        if (const QString mark = markAgainstWriting(parent, true); !mark.isEmpty())
+            return QStringLiteral("a pasta \"%1\", onde ela seria criada, %2")
+                .arg(native(parent), mark);
+        if (const QString closed = closedFolderAbove(folder); !closed.isEmpty())
+            return QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\", "
+                                  "onde ela seria criada")
+                .arg(native(closed));
+        return QStringLiteral("o seu usuário não tem permissão para criar pastas na pasta \"%1\"")
+            .arg(native(parent));
+    }
+    case EROFS:
+        return QStringLiteral("a pasta \"%1\", onde ela seria criada, está numa unidade "
+                              "protegida contra gravação (somente leitura)")
+            .arg(native(parent));
+    case ENOSPC:
+    case EFBIG:
+        return QStringLiteral("não há espaço livre na unidade da pasta \"%1\", onde ela seria "
+                              "criada")
+            .arg(native(parent));
+    case EDQUOT:
+        return QStringLiteral("a cota de espaço do seu usuário na unidade da pasta \"%1\", onde "
+                              "ela seria criada, acabou")
+            .arg(native(parent));
+    case EIO:
+        return QStringLiteral("o disco da pasta \"%1\" não permitiu criá-la: %2")
+            .arg(native(parent), systemErrorText(EIO, FileAct::MakeFolder));
+    case ENOTDIR:
+        return QStringLiteral("\"%1\" é um arquivo, não uma pasta").arg(native(folder));
+    default:
+        return QStringLiteral("a pasta \"%1\" não pôde ser criada: %2")
+            .arg(native(folder), systemErrorText(error, FileAct::MakeFolder));
+    }
+}
+
+// A folder the system would not let the program write in (`folder`, which is there): named with
+// why.
+QString refusedWriteIn(const QString& folder, int error) {
+    switch (error) {
+    case EPERM:
+    case EACCES: {
+        if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
+            return QStringLiteral("a pasta \"%1\" %2").arg(native(folder), mark);
+        if (const QString closed = closedFolderAbove(folder + QStringLiteral("/."));
+            !closed.isEmpty())
+            return QStringLiteral("o seu usuário não tem permissão para entrar na pasta \"%1\"")
+                .arg(native(closed));
+        return QStringLiteral("o seu usuário não tem permissão para gravar na pasta \"%1\"")
+            .arg(native(folder));
+    }
+    case EROFS:
+        return QStringLiteral("a pasta \"%1\" está numa unidade protegida contra gravação "
+                              "(somente leitura)")
+            .arg(native(folder));
+    case ENOSPC:
+    case EFBIG:
+        return QStringLiteral("não há espaço livre na unidade da pasta \"%1\"").arg(native(folder));
+    case EDQUOT:
+        return QStringLiteral("a cota de espaço do seu usuário na unidade da pasta \"%1\" acabou")
+            .arg(native(folder));
+    case EIO:
+        return QStringLiteral("o disco da pasta \"%1\" não permitiu gravar nela: %2")
+            .arg(native(folder), systemErrorText(EIO, FileAct::Write));
+    default:
+        return QStringLiteral("o sistema não deixou gravar na pasta \"%1\": %2")
+            .arg(native(folder), systemErrorText(error, FileAct::Write));
+    }
+}
+
+// The lock file `lock` that could not be made or opened: one there that the user may not open
+// is another user's or has had its permissions taken away; one that could not be made is told as
+// a file that could not be written in its folder.
+QString lockRefused(const QString& lock, int error) {
+    struct stat entry {};
+    const bool there = ::lstat(QFile::encodeName(lock).constData(), &entry) == 0;
+    if (there && refusesPermission(error))
+        return systemErrorText(error, FileAct::Lock) +
+               QStringLiteral(" (ela pertence a outro usuário ou teve as permissões retiradas)");
+    if (there)
+        return QStringLiteral("o sistema não deixou abri-la: %1")
+            .arg(systemErrorText(error, FileAct::Lock));
+    return refusedWrite(lock, error);
+}
+
+} // namespace
+
+QString causeOf(const FileFailure& failure) {
+    switch (failure.act) {
+    case FileAct::Read:
+    case FileAct::Open:
+        return refusedRead(failure.path, failure.error);
+    case FileAct::Write:
+        // A write in a folder (a file made there and gone with its failure) names the folder.
+        if (QFileInfo(failure.path).isDir())
+            return refusedWriteIn(failure.path, failure.error);
+        return refusedWrite(failure.path, failure.error);
+    case FileAct::MakeFolder:
+        return folderNotMade(failure.path, failure.error);
+    case FileAct::Lock:
+        return lockRefused(failure.path, failure.error);
+    }
+    return systemErrorText(failure.error, failure.act);
+}
+
+QString remedyOf(const FileFailure& failure) {
+    switch (failure.act) {
+    case FileAct::MakeFolder:
+        if (refusesPermission(failure.error) && closedFolderAbove(failure.path).isEmpty() &&
+            markAgainstWriting(QFileInfo(QDir::cleanPath(failure.path)).absolutePath(), true)
+                .isEmpty())
+            return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
+                                  "permissão para criar pastas nessa pasta");
+        break;
+    case FileAct::Lock:
+        // A lock file the user may not open may be another's live lock, which no table of this
+        // computer lists: only whoever knows no program is open on the data removes it.
+        if (refusesPermission(failure.error) && QFileInfo(failure.path).isFile())
+            return QStringLiteral("Se nenhum programa VEQ estiver aberto sobre esses dados, neste "
+                                  "ou em outro computador, apague esse arquivo (ou peça a quem "
+                                  "cuida do computador que o apague)");
+        break;
+    default:
+        break;
+    }
+    return remedyFor(failure.path, failure.error,
+                     failure.act == FileAct::Lock ? FileAct::Write : failure.act);
+}
+
+QString keyFileRemedy(const QString& keyFile, int error) {
+    // The key file's own mode refuses: it is the user's alone, as the program makes it.
+    if (refusesPermission(error) && closedFolderAbove(keyFile).isEmpty())
+        return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, e só a "
+                              "ele, permissão para ler esse arquivo (chmod 600 \"%1\")")
+            .arg(native(replacedFile(keyFile)));
+    // Beyond a permission, the file itself may be lost: its copy takes its place.
+    if (refusesPermission(error))
+        return remedyFor(keyFile, error, FileAct::Read);
+    return remedyFor(keyFile, error, FileAct::Read) +
+           QStringLiteral("; se esse arquivo não puder mais ser lido, coloque no lugar dele a "
+                          "cópia do arquivo da chave que acompanha este banco de dados");
 }
 
 QString savedChangesReturn(const QString& log, const QString& database) {

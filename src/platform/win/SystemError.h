@@ -1,19 +1,12 @@
 #pragma once
 
 #include "platform/db/EngineError.h"
+#include "platform/win/FileFailure.h"
 
 #include <QString>
+#include <initializer_list>
 
 namespace veq::win {
-
-// What the program was doing with a file or a folder when the system or the database engine
-// refused it. The words say that act with its own verb: a permission to read is not one to write.
-enum class FileAct {
-    Read,  // reading a file that is there
-    Write, // making, writing, flushing, renaming or removing a file or folder
-    Open,  // opening a file (or reaching it, through the folders above it)
-    Lock,  // taking the lock that keeps a second start out
-};
 
 // What a system error number (errno) means for `act`, in the operator's Portuguese, as the cause
 // within a sentence that has named the file or folder: never the system's own English text.
@@ -29,9 +22,21 @@ bool namesItsCause(int error);
 bool refusesPermission(int error);
 // The system refused to write for want of a permission, a mark, or a read-only medium.
 bool refusesWriting(int error);
+// The file, the folder or the medium it was on is not there (a medium pulled out, not mounted).
+bool notThere(int error);
 // The program's error number for a refusal with `error`: a full disk, a permission, or another
 // refusal to reach a file.
 int runTimeErrorOf(int error);
+
+// The one teller of a refused call on a file or folder: the cause, for a sentence that has named
+// what the program was doing ("Não foi possível criar a pasta de dados X: %1."), true to the act
+// (a read is told as a read) and naming the file or folder that refused (the one a folder was to
+// be made in, the folder of a file that could not be made, the file a link leads to); never the
+// system's own English text or its bare number.
+QString causeOf(const FileFailure& failure);
+// What the operator does about it: the start of a sentence the caller ends ("... e abra o
+// programa de novo."), asking for the permission that was refused, room, the disk or the medium.
+QString remedyOf(const FileFailure& failure);
 
 // What the operator does about a file or folder the system refused with `error` during `act`,
 // once words have named it and why: the start of a sentence the caller ends ("Libere espaço
@@ -43,12 +48,29 @@ QString remedyFor(int error, FileAct act);
 // banco de dados"); noRoomRemedy() is what the operator does about it.
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder = false);
 QString noRoomRemedy();
+// The room on the disk of the folder `folder`, measured now (when the words are told), against
+// what an act needs there (`needed` bytes: every file it makes, counted in the disk's blocks), for
+// a sentence that has said there was no room ("... (livres: 237,6 kB; é preciso pelo menos
+// 300,0 kB)"): "livres: ...; é preciso pelo menos ...".
+QString roomLeftFor(const QString& folder, qint64 needed);
+// The room files of `bytes` each take on the disk of the folder `folder`, each in whole blocks of
+// that disk and at least one (a folder, an empty file), as an act that makes them needs it.
+qint64 roomTakenBy(const QString& folder, std::initializer_list<qint64> bytes);
 // The disk did not confirm the writing of the folder `folder` (the new name of a file in it) for
 // the system's `error` (0: none told), as a cause within a sentence that has said what was done
 // ("O arquivo X foi gravado, mas %1: se o computador for desligado agora, ...").
 QString folderNotConfirmed(const QString& folder, int error);
 // The same where the cause is already in words (systemErrorText()); empty: none told.
 QString folderNotConfirmed(const QString& folder, const QString& cause);
+// What the operator does about a folder the disk did not confirm (`error`, 0: none told): the
+// start of a sentence the caller ends.
+QString notConfirmedRemedy(int error);
+// The whole words for a file that took its name in the folder `folder` (`done`: "O arquivo X foi
+// gravado") when the disk did not confirm the folder's new entry (`error`, 0: none told): what may
+// be lost if the computer is switched off now (`ifSwitchedOff`, a sentence's end: "ele pode se
+// perder."), and what to do, followed by `then` ("e imprima de novo se o arquivo não estiver lá").
+QString notConfirmedWords(const QString& done, const QString& folder, int error,
+                          const QString& ifSwitchedOff, const QString& then);
 // `words` (a cause as the functions above give it) as the start of a sentence: its first letter
 // in capitals.
 QString asSentence(QString words);
@@ -94,6 +116,11 @@ QString refusedRead(const QString& name, int error);
 // refusedWrite()): as remedyFor(), but a permission refused names whom to ask for what: to enter
 // the folder the user may not enter, or to read or open the file.
 QString remedyFor(const QString& name, int error, FileAct act);
+
+// What the operator does about the key file `keyFile` that could not be read (`error`): its own
+// mode refusing, to be given its owner alone; a folder on the way, to be opened to the user;
+// else the cause's remedy, and then, where the file itself may be lost, its copy in its place.
+QString keyFileRemedy(const QString& keyFile, int error);
 
 // How changes saved in the engine's log `log` (saved in the database `database` and not yet in
 // it) come back, for a sentence whose subject they are ("essas alterações %1"): with the two
