@@ -32,12 +32,11 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
     QPointer<F1_TelaPrincipal> main(&mainScreen);
 
     // Showing an MDI child loads the frame first; the child being shown is then the one the
-    // frame's own load would show, so the load does not show the list a second time.
-    ui::setMdiAreaProvider([] {
+    // frame's own load would show, so the load does not show the list a second time. A frame
+    // without its connection gives no area: the child stays closed.
+    ui::setMdiAreaProvider([]() -> QMdiArea* {
         MDIForm1& frame = mdiFrame();
-        if (!frame.isLoaded())
-            frame.Load(false);
-        return frame.area();
+        return frame.Load(false) ? frame.area() : nullptr;
     });
 
     shell::ShellHooks& h = shell::hooks();

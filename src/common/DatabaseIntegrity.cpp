@@ -65,19 +65,17 @@ QStringList passedOverCopies(const CopyBack& back) {
 QString copiesAdvice(const QString& databasePath) {
     const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
     if (databaseBackups(databasePath).isEmpty())
-        return QStringLiteral("Não há cópias dele na pasta \"%1\": restaure-o de uma cópia de "
-                              "segurança sua e abra o programa de novo.")
-            .arg(folder);
+        return QStringLiteral("Não há cópias dele na pasta \"%1\": %2")
+            .arg(folder, win::ownBackupWayBack(databasePath));
     // Only a copy found as the program wrote it, never the one that holds the damaged file's own
     // bytes (the one it was restored from).
     const CopyBack back = copyToGoBackTo(databasePath);
     const QString reasons = passedOverWords(back);
     if (back.copy.isEmpty())
-        return QStringLiteral("Nenhuma cópia dele na pasta \"%1\" pode servir (%2): restaure-o de "
-                              "uma cópia de segurança sua e abra o programa de novo.")
-            .arg(folder, reasons);
+        return QStringLiteral("Nenhuma cópia dele na pasta \"%1\" pode servir (%2): %3")
+            .arg(folder, reasons, win::ownBackupWayBack(databasePath));
     const QString copy = QDir::toNativeSeparators(back.copy);
-    const QString database = withItsEngineFiles(databasePath);
+    const QString database = win::withItsEngineFiles(databasePath);
     if (reasons.isEmpty())
         return QStringLiteral("A cópia mais recente dele é \"%1\". Para voltar a ela, feche o "
                               "programa, mova para outra pasta %2 e abra o programa de novo: ele "
@@ -90,17 +88,13 @@ QString copiesAdvice(const QString& databasePath) {
         .arg(copy, reasons, database, copiesNamed(passedOverCopies(back)));
 }
 
-QString withItsEngineFiles(const QString& databasePath) {
-    const QString database = QDir::toNativeSeparators(databasePath);
-    return QStringLiteral("o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem "
-                          "ao lado dele (são parte dele: o programa os grava enquanto o usa)")
-        .arg(database);
-}
-
-QString damagedDatabaseMessage(const QString& databasePath) {
+QString damagedDatabaseMessage(const QString& databasePath, bool lastSavesRead) {
     return QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
-                          "ser lidas.\r\n%2")
-        .arg(QDir::toNativeSeparators(databasePath), copiesAdvice(databasePath));
+                          "ser lidas.\r\n%2%3")
+        .arg(QDir::toNativeSeparators(databasePath),
+             lastSavesRead ? win::lastSavesOnlyIn(databasePath) + QStringLiteral("\r\n")
+                           : QString(),
+             copiesAdvice(databasePath));
 }
 
 QString engineFailureText(const db::EngineError& error, win::FileAct act, const QString& folder) {
@@ -152,7 +146,7 @@ QString faultOf(db::Database& db, const QString& databasePath) {
 
 } // namespace
 
-std::optional<QString> damageReport(db::Database& db) {
+std::optional<QString> damageReport(db::Database& db, bool lastSavesRead) {
     try {
         if (faultOf(db, db.path()).isEmpty())
             return std::nullopt;
@@ -161,7 +155,7 @@ std::optional<QString> damageReport(db::Database& db) {
             throw;
         return e.explanation();
     }
-    return damagedDatabaseMessage(db.path());
+    return damagedDatabaseMessage(db.path(), lastSavesRead);
 }
 
 void requireSound(db::Database& db, const QString& databasePath) {

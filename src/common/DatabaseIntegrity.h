@@ -32,13 +32,10 @@ QString passedOverWords(const CopyBack& back);
 // for the start to offer the one that may serve.
 QStringList passedOverCopies(const CopyBack& back);
 
-// The database file as words that send the operator to move it: with the engine's files beside
-// it ("-wal", "-shm"), which go with it wherever it goes (a log left beside a missing database by
-// a program that was killed holds that database's changes, never a restored copy's).
-QString withItsEngineFiles(const QString& databasePath);
-
-// The message for a station database found damaged: the file, and the way back to a copy.
-QString damagedDatabaseMessage(const QString& databasePath);
+// The message for a station database found damaged: the file, and the way back to a copy. Where
+// this start read into it the saves a program interrupted left in its log (`lastSavesRead`), the
+// words say first that the file alone holds them and is to be kept.
+QString damagedDatabaseMessage(const QString& databasePath, bool lastSavesRead = false);
 
 // The words for an engine's refusal during `act` on a database in `folder`: the program's own
 // explanation when it gave one, else what the refusal means and what to do (win::
@@ -54,8 +51,8 @@ QString diskFailureMessage(const QString& databasePath);
 
 // Checks the whole file before work that would build on it (an upgrade) and once a session:
 // none when it is sound, else the message for the operator (damage, or a disk that failed to read
-// it). Reads every page of the file.
-std::optional<QString> damageReport(db::Database& db);
+// it; `lastSavesRead` as damagedDatabaseMessage() takes it). Reads every page of the file.
+std::optional<QString> damageReport(db::Database& db, bool lastSavesRead = false);
 
 // Raises db::EngineError, refused as damaged and explained by damagedDatabaseMessage() for
 // `databasePath` (the database as the operator names it; `db`'s own file when empty), when the

@@ -1,5 +1,6 @@
 #include "common/DatabaseReplacement.h"
 
+#include "common/DatabaseBackup.h"
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
@@ -39,10 +40,14 @@ bool entryThere(const QString& path) {
 } // namespace
 
 EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& now) {
+    if (entryThere(databaseFile(databasePath)))
+        return {};
+    return engineFilesBeside(databasePath, now);
+}
+
+EngineFilesLeft engineFilesBeside(const QString& databasePath, const QDateTime& now) {
     const QFileInfo database(databaseFile(databasePath));
     EngineFilesLeft left;
-    if (entryThere(database.filePath()))
-        return left;
     const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
     // One time for both, free for both: they stay a pair under their new names.
     int n = 1;
@@ -69,6 +74,12 @@ int setAside(const EngineFilesLeft& left) {
                      QFile::encodeName(left.asideAs[i]).constData()) != 0)
             return errno;
     return left.any() ? flushFolder(QFileInfo(left.files.first()).absolutePath()) : 0;
+}
+
+int keepCopyOfLog(const EngineFilesLeft& left, bool* reading) {
+    if (!left.any() || !left.files.first().endsWith(QLatin1String("-wal")))
+        return 0;
+    return copyFlushed(left.files.first(), left.asideAs.first(), nullptr, reading);
 }
 
 QString engineFilesWords(const EngineFilesLeft& left, bool done) {

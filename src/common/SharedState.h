@@ -77,4 +77,9 @@ SharedState& state();
 // Back to the state of a fresh start (closes its connections). For tests.
 void resetState();
 
+// The shared connection `held` (dbVurez, dbform), the one way every window reaches it: when it is
+// not open (its opening failed, and was told then), a run-time error whose words say so and what
+// to do, never a null.
+db::Database& opened(const std::unique_ptr<db::Database>& held);
+
 } // namespace veq::common

@@ -23,11 +23,7 @@ QString shortDateText(const QDate& date) {
 }
 
 db::Database& dbVurez() {
-    auto& db = common::state().dbVurez;
-    if (!db)
-        throw db::EngineError(db::kCannotOpenDatabase,
-                              QStringLiteral("A base de dados não está aberta."));
-    return *db;
+    return common::opened(common::state().dbVurez);
 }
 
 db::Param numberOrNull(const QString& text) {

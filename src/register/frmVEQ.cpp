@@ -178,7 +178,7 @@ void frmVEQ::lerLista(bool porRazao, ui::ListChoice::View view,
     // A statement deleted or replaced since it was chosen is never the one now under its key.
     if (!escolhida_.naoMudou())
         esquecerEscolhida();
-    db::Database& db = *state().dbVurez;
+    db::Database& db = forms::dbVurez();
     dtaVEQ->setDatabase(&db);
     dtaVEQ->setRecordSource(consultaLista(porRazao));
     escolha_->refill(
@@ -499,7 +499,7 @@ void frmVEQ::Excluir_Dados() {
     // A form's save on the way (its question answered Sim) went into this very statement.
     if (!escolhidaConferida(QStringLiteral("nada foi excluído")))
         return;
-    ExclusaoConfirmada = excluirDeclaracao(*state().dbVurez, escolhida->key());
+    ExclusaoConfirmada = excluirDeclaracao(forms::dbVurez(), escolhida->key());
     ui::restorePointer();
 }
 
@@ -614,8 +614,7 @@ void frmVEQ::Selecao_VEQ() {
     const common::ChosenStatement escolhida = escolhida_;
     const common::StatementKey key = escolhida.key();
     common::runTrapped([&] {
-        common::SharedState& s = state();
-        const db::Recordset rs = s.dbVurez->query(
+        const db::Recordset rs = forms::dbVurez().query(
             QStringLiteral(
                 "SELECT EMPRS.NMUNCP, EMPRS.NSEQNC, EMPRS.DFANTS, EMPRS.DRAZAOSOCIL, "
                 "EMPRS.DLOGRD, EMPRS.NLOGRD, EMPRS.DLOGRDCOMPM, EMPRS.DBAIRR, EMPRS.CCEP, "
@@ -671,8 +670,8 @@ void frmVEQ::Selecao_VEQ() {
         forms::showText(f.txtNANPANTRR, field("NANPANTRR"));
 
         const QVariant municipio =
-            s.dbVurez->scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
-                              {rs[QStringLiteral("NMUNCP")].toInt()});
+            forms::dbVurez().scalar(QStringLiteral("SELECT DMUNCP FROM MUNCP WHERE NMUNCP = ?"),
+                                    {rs[QStringLiteral("NMUNCP")].toInt()});
         if (!municipio.isNull())
             f.cmbDMUNCP->setEditText(municipio.toString());
     });

@@ -9,6 +9,7 @@
 #include "common/ui/Save.h"
 #include "forms/CodedList.h"
 #include "forms/ColumnLimits.h"
+#include "forms/EntryForm.h"
 #include "forms/OpenedRow.h"
 #include "forms/StoredValues.h"
 #include "forms/Validation.h"
@@ -385,7 +386,7 @@ void frmVEQCadast::cmbDMUNCP_GotFocus() {
         return;
     ui::BusyCursor busy;
     common::runTrapped([&] {
-        const db::Recordset rs = state().dbVurez->query(
+        const db::Recordset rs = forms::dbVurez().query(
             QStringLiteral("SELECT NMUNCP, DMUNCP FROM MUNCP WHERE NMUNCP >= 100 ORDER BY DMUNCP"));
         const QSignalBlocker quiet(cmbDMUNCP);
         const QString typed = cmbDMUNCP->currentText();
@@ -442,7 +443,7 @@ void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
 }
 
 QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional) {
-    return reg::consscep(*state().dbVurez, cepText, nmuncp, regional);
+    return reg::consscep(forms::dbVurez(), cepText, nmuncp, regional);
 }
 
 // The checks on leaving a field speak as it is left for another field, by Tab or a click; giving
@@ -856,7 +857,7 @@ Estabelecimento frmVEQCadast::lerCampos() const {
 void frmVEQCadast::Incluir_Empresa() {
     Estabelecimento e = lerCampos();
     e.chave = {inteiro(txtnMuncp->text()), 0};
-    const int seq = incluirEmpresa(*state().dbVurez, e);
+    const int seq = incluirEmpresa(forms::dbVurez(), e);
     // The statement it creates, informed today.
     declaracao_ =
         common::ChosenStatement({e.chave.NMUNCP, seq}, e.DRAZAOSOCIL, e.CCGC, QDate::currentDate());
@@ -864,21 +865,21 @@ void frmVEQCadast::Incluir_Empresa() {
 }
 
 void frmVEQCadast::Incluir_Vurez() {
-    incluirVurez(*state().dbVurez, lerCampos(), declaracao_.AINFRM);
+    incluirVurez(forms::dbVurez(), lerCampos(), declaracao_.AINFRM);
 }
 
 void frmVEQCadast::Alterar_Empresa() {
-    forms::requireShownRow(alterarEmpresa(*state().dbVurez, lerCampos()));
+    forms::requireShownRow(alterarEmpresa(forms::dbVurez(), lerCampos()));
 }
 
 void frmVEQCadast::Alterar_Vurez() {
     const QDate informacao =
         declaracao_.AINFRM.isValid() ? declaracao_.AINFRM : QDate::currentDate();
-    alterarVurez(*state().dbVurez, lerCampos(), informacao);
+    alterarVurez(forms::dbVurez(), lerCampos(), informacao);
 }
 
 void frmVEQCadast::Gravar_Situacao() {
-    gravarSituacao(*state().dbVurez, declaracao_.key());
+    gravarSituacao(forms::dbVurez(), declaracao_.key());
 }
 
 // The question comes before anything is written, so that No keeps the stored rows as they are.
@@ -887,10 +888,10 @@ bool frmVEQCadast::Alterar_VEQ() {
     if (alterado && ui::MsgBox(QStringLiteral("Confirma Alterações?"), ui::YesNo + ui::Question,
                                kTitulo) != ui::Yes)
         return false;
-    common::Save save(*state().dbVurez, common::Marked::Yes);
+    common::Save save(forms::dbVurez(), common::Marked::Yes);
     save.setAction(common::SaveAction::Alter);
     // Only into the statement the list handed over: one that went since is refused with words.
-    save.step([&] { forms::requireStatement(*state().dbVurez, declaracao_); });
+    save.step([&] { forms::requireStatement(forms::dbVurez(), declaracao_); });
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
@@ -902,7 +903,6 @@ void frmVEQCadast::cmkOk_Click() {
         return;
     gravando_ = true;
     ui::BusyCursor busy;
-    common::SharedState& s = state();
     DadosConsistidos = false;
     // A refused entry pending is told before any other word of the save; a value a field cannot
     // show whole is refused with its own words before the checks, which read what the fields show.
@@ -916,7 +916,7 @@ void frmVEQCadast::cmkOk_Click() {
         // A failed save leaves the form as the operator typed it, with no key of its own.
         const QString txtAnterior = txtnSeqnc->text();
         {
-            common::Save save(*s.dbVurez, common::Marked::Yes);
+            common::Save save(forms::dbVurez(), common::Marked::Yes);
             save.setAction(common::SaveAction::Insert);
             save.step([&] { Incluir_Empresa(); });
             save.step([&] { Incluir_Vurez(); });

@@ -57,7 +57,7 @@ void frmVEQp::Form_Load() {
             for (ui::OptionButton* option : opcoes())
                 option->setEnabled(false);
         },
-        [&] { rsobjtv = lerMovimento(*state().dbform); },
+        [&] { rsobjtv = lerMovimento(common::opened(state().dbform)); },
         [&] {
             optCadst->setEnabled(true);
             if (!rsobjtv)
@@ -107,7 +107,7 @@ void frmVEQp::cmdContnr_Click() {
 }
 
 void frmVEQp::GravaMovmn() {
-    gravarObjetivo(*state().dbform, state().Objetivo, rsobjtv, QDate::currentDate());
+    gravarObjetivo(common::opened(state().dbform), state().Objetivo, rsobjtv, QDate::currentDate());
 }
 
 } // namespace veq::reg

@@ -61,7 +61,19 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
             &F1_TelaPrincipal::declaracoesMudaram);
 }
 
-F1_TelaPrincipal::~F1_TelaPrincipal() = default;
+F1_TelaPrincipal::~F1_TelaPrincipal() {
+    // However the program ends, the lock goes last.
+    fecharConexoes();
+    trava_.reset();
+}
+
+void F1_TelaPrincipal::fecharConexoes() {
+    verificacao_.reset();
+    common::SharedState& shared = common::state();
+    shared.dbDestino.reset();
+    shared.dbVurez.reset();
+    shared.dbform.reset();
+}
 
 void F1_TelaPrincipal::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
@@ -77,7 +89,7 @@ void F1_TelaPrincipal::afterFirstDrawing() {
     if (!verificacao_ && common::state().dbform) {
         // The whole file is read beside the operator.
         verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
-                                                        win::databaseKey());
+                                                        win::databaseKey(), gravacoesDoLogLidas_);
         connect(verificacao_.get(), &IntegrityWatch::unreadable, this, [](const QString& message) {
             ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
         });
@@ -88,11 +100,7 @@ void F1_TelaPrincipal::afterFirstDrawing() {
 }
 
 db::Database& F1_TelaPrincipal::dbform() {
-    if (!common::state().dbform)
-        throw win::RunTimeError(
-            91, QStringLiteral("O banco de dados não está aberto. Feche o programa, corrija o "
-                               "problema informado quando ele foi aberto e abra-o de novo"));
-    return *common::state().dbform;
+    return common::opened(common::state().dbform);
 }
 
 void F1_TelaPrincipal::createControls() {
@@ -352,6 +360,9 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.ownership.isEmpty())
         ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    if (!opened.logKept.isEmpty())
+        ui::MsgBox(opened.logKept, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+    gravacoesDoLogLidas_ = opened.lastSavesRead;
     common::state().dbform = std::move(opened.db);
     return true;
 }
@@ -534,10 +545,7 @@ bool F1_TelaPrincipal::encerrarPrograma() {
     if (!deixarSugestao())
         return false;
     common::runTrapped([&] {
-        // The check's read-only connection goes first: the last connection to close folds the
-        // log into the database and removes it, which a read-only one cannot do.
-        verificacao_.reset();
-        common::state().dbform.reset();
+        fecharConexoes();
         emit programEnded();
     });
     return true;

@@ -215,9 +215,17 @@ private:
     db::Database& dbform();
     void afterFirstDrawing();
 
+    // Closes the program's connections to the operator's database, the check's read-only one
+    // first: the last one to close folds the log into the database and removes it.
+    void fecharConexoes();
+
+    // Held until the screen goes, after every connection to the database is closed: another start
+    // never meets the end of this one's work on the file.
     std::unique_ptr<InstanceLock> trava_;
     // The reading of the whole database that starts once the screen is first drawn.
     std::unique_ptr<IntegrityWatch> verificacao_;
+    // The start read into the database the saves a program interrupted left in its log.
+    bool gravacoesDoLogLidas_ = false;
     bool desenhada_ = false;
     bool loaded_ = false;
     bool refused_ = false;

@@ -8,8 +8,8 @@
 
 namespace veq::shell {
 
-IntegrityWatch::IntegrityWatch(QString path, QString key, QObject* parent)
-    : QObject(parent), path_(std::move(path)), key_(std::move(key)) {
+IntegrityWatch::IntegrityWatch(QString path, QString key, bool lastSavesRead, QObject* parent)
+    : QObject(parent), path_(std::move(path)), key_(std::move(key)), lastSavesRead_(lastSavesRead) {
     worker_ = std::thread([this] { run(); });
 }
 
@@ -41,14 +41,14 @@ void IntegrityWatch::run() {
                 return;
             reading_ = db.get();
         }
-        damage = common::damageReport(*db);
+        damage = common::damageReport(*db, lastSavesRead_);
     } catch (const db::EngineError& e) {
         // The start opened this file a moment ago with this key: a page that no longer reads is
         // damage (the first one too); a disk that fails to read it, at the open as later, is the
         // disk; an interrupted reading is nothing.
         using Refusal = db::EngineError::Refusal;
         if (e.refusal() == Refusal::Damaged || e.refusal() == Refusal::WrongKey)
-            damage = common::damagedDatabaseMessage(path_);
+            damage = common::damagedDatabaseMessage(path_, lastSavesRead_);
         else if (e.refusal() == Refusal::DiskFailure)
             damage = common::diskFailureMessage(path_);
     }

@@ -1,16 +1,22 @@
 #include "shell/MDIForm1.h"
 
+#include "common/DatabaseIntegrity.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/Settings.h"
+#include "platform/win/SystemError.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -65,22 +71,23 @@ MDIForm1::MDIForm1() {
 MDIForm1::~MDIForm1() = default;
 
 bool MDIForm1::Load(bool showList) {
+    if (loaded_ && common::state().dbVurez)
+        return true;
+    // The frame never runs without its connection: when it cannot be opened (a failing disk, a
+    // file replaced under the program, a reopen after an import that failed), the frame stays
+    // closed, with words, and none of its forms opens. What was typed on the main screen stays.
+    if (!abrirConexao()) {
+        if (loaded_)
+            Unload();
+        return false;
+    }
     if (loaded_)
         return true;
-    bool opened = false;
-    common::runTrapped([&] {
-        auto database = db::Database::open(win::databasePath(),
-                                           win::databaseKey());
-        common::state().dbVurez = std::move(database);
-        opened = true;
-    });
     loaded_ = true;
     // Children are placed by the screen's size, so the frame takes the whole screen to hold them.
     // Without a window manager a maximize request is not honoured: take the screen's area too.
     setGeometry(screen()->availableGeometry());
     showMaximized();
-    if (!opened)
-        return false;
     if (showList) {
         common::runTrapped([&] {
             if (hooks().showStatementList)
@@ -90,6 +97,29 @@ bool MDIForm1::Load(bool showList) {
         });
     }
     return true;
+}
+
+bool MDIForm1::abrirConexao() {
+    const QString path = win::databasePath();
+    try {
+        common::state().dbVurez = db::Database::open(path, win::databaseKey());
+        return true;
+    } catch (const std::exception& e) {
+        // The engine's and the library's own texts are English: the operator gets what they mean.
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        const QString folder = QFileInfo(win::replacedFile(path)).absolutePath();
+        QString cause = engine ? common::engineFailureText(*engine, win::FileAct::Open, folder)
+                               : QStringLiteral("houve um erro inesperado no programa. Feche o "
+                                                "programa e abra-o de novo");
+        if (!cause.endsWith(QLatin1Char('.')))
+            cause += QLatin1Char('.');
+        ui::MsgBox(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" para o "
+                                  "Preenchimento do Memorial: %2\r\nA tela principal continua "
+                                  "aberta, com o que foi digitado nela.")
+                       .arg(QDir::toNativeSeparators(path), cause),
+                   ui::OkOnly | ui::Critical, ui::kApplicationTitle);
+        return false;
+    }
 }
 
 void MDIForm1::Unload() {

@@ -16,8 +16,9 @@ public:
     MDIForm1();
     ~MDIForm1() override;
 
-    // Loads the frame (opens dbVurez) unless it is loaded; with showList, the load also shows
-    // the statement list, as a load of its own does. False when the connection failed.
+    // Loads the frame (opens dbVurez) unless it is loaded with its connection; with showList, the
+    // load also shows the statement list, as a load of its own does. False when the connection
+    // cannot be opened: the operator is told, and the frame stays (or goes) closed.
     bool Load(bool showList = true);
     bool isLoaded() const { return loaded_; }
     // Closes every form in the frame (closeForms), then the frame; the frame stays open, with the
@@ -44,6 +45,8 @@ protected:
 
 private:
     void fillWindowList();
+    // Opens dbVurez; false, the operator told why, when it cannot be opened.
+    bool abrirConexao();
 
     QMdiArea* area_ = nullptr;
     bool loaded_ = false;

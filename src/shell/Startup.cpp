@@ -4,6 +4,7 @@
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
+#include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -1027,8 +1028,10 @@ class DatabaseAsFound {
     static constexpr qint64 kLeastLogIndex = 32 * 1024;
 
 public:
-    explicit DatabaseAsFound(const QString& path) : path_(path), read_(path) {
-        if (!db::Database::logHoldsSavedChanges(path))
+    // `Log::LeftOut`: the file alone is read, as it lies, whatever its log holds.
+    enum class Log { Read, LeftOut };
+    explicit DatabaseAsFound(const QString& path, Log log = Log::Read) : path_(path), read_(path) {
+        if (log == Log::LeftOut || !db::Database::logHoldsSavedChanges(path))
             return;
         const QString wal = path + QStringLiteral("-wal");
         const QString shm = path + QStringLiteral("-shm");
@@ -1069,8 +1072,10 @@ public:
     std::unique_ptr<db::Database> open(const QString& key) {
         if (!work_)
             return db::Database::openAsItLies(read_, key);
+        // Read only, the copy too: a connection that can write folds the log into the copy when
+        // it closes, even one its key check refused, and the next one would read another file.
         try {
-            return db::Database::open(read_, key);
+            return db::Database::openReadOnly(read_, key);
         } catch (const db::EngineError& e) {
             // No room for the log's index the engine makes beside the copy: the copy's own want of
             // room, told once the copies are gone.
@@ -1083,6 +1088,8 @@ public:
                          nullptr, bytes_);
         }
     }
+    // The saves of the log beside the database are read with it.
+    bool readsTheLog() const { return work_ != nullptr; }
 
 private:
     QString path_;
@@ -1114,6 +1121,107 @@ AcceptedKey acceptedKey(DatabaseAsFound& found, const QString& path, const QStri
                        key);
         }
     }
+}
+
+// Whether the log of saved changes that `found` reads with the database at `path` was written on
+// another file under its name (one the operator put a backup in place of, say): read into it, it
+// makes a file that no key opens or that fails the engine's check, while the file as it lies opens
+// and passes it. A log written on the file itself is read into it, whatever the file is (a page
+// damaged elsewhere is told once the main screen shows). A disk that fails to read either is told
+// as the disk, and nothing is opened.
+bool logOfAnotherFile(DatabaseAsFound& found, const QString& path, const QString& key) {
+    const QStringList keys{key, win::databaseKeyOldForm()};
+    const auto refusedForItsContent = [&](const db::EngineError& e) {
+        using Refusal = db::EngineError::Refusal;
+        if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
+            cannotOpen(e, path, key);
+    };
+    for (const QString& each : keys) {
+        if (each.isEmpty())
+            continue;
+        try {
+            if (found.open(each)->integrityFault().isEmpty())
+                return false;
+            break; // opened, and damaged
+        } catch (const db::EngineError& e) {
+            refusedForItsContent(e);
+        }
+    }
+    for (const QString& each : keys) {
+        if (each.isEmpty())
+            continue;
+        try {
+            return db::Database::integrityFaultAsItLies(path, each).isEmpty();
+        } catch (const db::EngineError& e) {
+            refusedForItsContent(e);
+        }
+    }
+    return false;
+}
+
+// Sets the log of another file beside the accepted database at `path` aside with its index, renamed
+// (never rewritten), before anything opens the database: the words for the operator. Refused when
+// the log cannot be renamed, and nothing is opened.
+QString setAsideLogOfAnotherFile(const QString& path) {
+    const common::EngineFilesLeft beside = common::engineFilesBeside(path);
+    const QString log = path + QStringLiteral("-wal");
+    const int error = common::setAside(beside);
+    if (QFileInfo::exists(log))
+        unavailable(win::runTimeErrorOf(error),
+                    QStringLiteral("Não foi possível guardar com outro nome o arquivo \"%1\", "
+                                   "ao lado do banco de dados \"%2\": %3.\r\n%4 e abra o "
+                                   "programa de novo. O banco de dados não foi alterado.")
+                        .arg(native(log), native(path), win::refusedWrite(log, error),
+                             win::remedyFor(log, error, win::FileAct::Write)));
+    const QString index = beside.files.size() > 1 ? beside.asideAs.last() : QString();
+    QString words = win::logOfAnotherFile(log, beside.asideAs.first(), index, path);
+    if (error)
+        words +=
+            QStringLiteral("\r\n") +
+            notConfirmed(
+                QStringLiteral("O arquivo \"%1\" foi guardado com outro nome").arg(native(log)),
+                path, error,
+                QStringLiteral("ele pode voltar ao nome que tinha, e o programa o "
+                               "guarda de novo quando for aberto."));
+    return words;
+}
+
+// Keeps a copy of the log beside the accepted database at `path`, damaged in its middle
+// (`saves`), before the database is opened: the engine reads the saves before the damage and
+// removes the log. The words for the operator. Refused when the copy cannot be made, with nothing
+// changed.
+QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves) {
+    const common::EngineFilesLeft beside = common::engineFilesBeside(path);
+    const QString log = path + QStringLiteral("-wal");
+    const QString kept = beside.asideAs.first();
+    bool reading = false;
+    if (const int error = common::keepCopyOfLog(beside, &reading)) {
+        const QString unchanged =
+            QStringLiteral("Nada foi alterado: nem o banco de dados nem o arquivo \"%1\".")
+                .arg(native(log));
+        const QString keeping =
+            QStringLiteral("guardar uma cópia do arquivo \"%1\", que está danificado, antes de "
+                           "abrir o banco de dados \"%2\"")
+                .arg(native(log), native(path));
+        if (!reading && win::outOfRoom(error))
+            diskFull(path, keeping, unchanged);
+        const QString failed = reading ? log : kept;
+        const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
+        unavailable(
+            win::runTimeErrorOf(error),
+            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                .arg(keeping,
+                     reading ? win::refusedRead(failed, error) : win::refusedWrite(failed, error),
+                     win::remedyFor(failed, error, act), unchanged));
+    }
+    QString words = win::damagedLogKept(log, kept, path, saves.read, saves.afterDamage);
+    if (const int error = common::flushFolder(QFileInfo(kept).absolutePath()))
+        words += QStringLiteral("\r\n") +
+                 notConfirmed(QStringLiteral("A cópia \"%1\" foi gravada").arg(native(kept)), path,
+                              error,
+                              QStringLiteral("ela pode não estar lá quando o programa for aberto "
+                                             "de novo."));
+    return words;
 }
 
 // The words for a log beside the database that holds saved changes, once the start refused the
@@ -1189,9 +1297,18 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     requireKey(path, key);
     QString oldKey;
     bool upgradeDue = false;
+    // A log is read only into the file it was written on: another file's is left out of every read
+    // and set aside once the start accepts the database.
+    bool logOfAnother = false;
     {
-        DatabaseAsFound found(path);
-        const AcceptedKey accepted = acceptedKey(found, path, key);
+        std::optional<DatabaseAsFound> found(std::in_place, path);
+        logOfAnother = found->readsTheLog() && logOfAnotherFile(*found, path, key);
+        if (logOfAnother) {
+            found.emplace(path, DatabaseAsFound::Log::LeftOut);
+            // Told with any refusal that follows.
+            result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
+        }
+        const AcceptedKey accepted = acceptedKey(*found, path, key);
         int stored = 0;
         try {
             stored = accepted.found->userVersion();
@@ -1207,7 +1324,13 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         // Nothing is built on a damaged file: the copies stay as they are.
         if (accepted.olderForm || upgradeDue)
             refuseDamaged(*accepted.found, path);
+        result.lastSavesRead = found->readsTheLog();
     }
+    // Accepted: a log the engine would not read whole goes aside, or is kept as a copy, first.
+    if (logOfAnother)
+        result.logKept = setAsideLogOfAnotherFile(path);
+    else if (const db::Database::LogSaves saves = db::Database::savesInLog(path); saves.damaged())
+        result.logKept = keepDamagedLog(path, saves);
     std::unique_ptr<db::Database> current =
         oldKey.isEmpty() ? openAccepted(path, key)
                          : rekeyAccepted(path, oldKey, key, observer, result);
@@ -1292,8 +1415,10 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
         QString words = e.description();
-        // A log of saved changes the refusal left beside the database is named, with what to do.
-        if (const QString kept = savedChangesKept(path); !kept.isEmpty())
+        // A log of saved changes the refusal left beside the database is named, with what to do;
+        // so is one the start set aside or kept a copy of.
+        if (const QString kept = result.logKept.isEmpty() ? savedChangesKept(path) : result.logKept;
+            !kept.isEmpty())
             words += QStringLiteral("\r\n") + kept;
         // A refusal after this start restored a copy says so: the database is that copy now.
         if (!result.restoredFrom.isEmpty() && !words.contains(restoredNow(result.restoredFrom)))

@@ -252,6 +252,58 @@ TEST_F(FailingDisk, AtTheChecksReadsIsTheDisk) {
     EXPECT_GT(told, 1);
 }
 
+// The frame's own open failing on the disk after the start's succeeded: Preenchimento do
+// Memorial names the disk, once; the frame stays closed and nothing in it opens (no statement
+// list without its connection); the suggestion typed on the main screen stays, and the way out
+// asks over it.
+TEST_F(FailingDisk, TheFramesOpenIsTheDiskAndTheTypingStays) {
+    start();
+    QSignalSpy readWhole(screen.get(), &shell::F1_TelaPrincipal::databaseReadWhole);
+    screen->show();
+    ASSERT_TRUE(readWhole.wait(60000)) << "the check did not end";
+    QTest::mouseClick(screen->lblSugestoes, Qt::LeftButton, {},
+                      screen->lblSugestoes->rect().center());
+    settle();
+    clickGrid(screen->fgrVEQ, 1);
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(screen->PnAviso[0]->isVisible());
+    const QString typed = QStringLiteral("SUGESTÃO AINDA NÃO GRAVADA");
+    QTest::keyClicks(screen->Text1, typed);
+    // The purpose of the filling is another window's; the list is what needs the frame.
+    shell::hooks().showPurposeDialog = [] {};
+
+    const size_t before = dialogs->shown().size();
+    dialogs->answerEveryMessage();
+    {
+        FailingReads failing(folder.databasePath(), 1);
+        ASSERT_TRUE(failing.attached());
+        QTest::mouseClick(screen->lblPrenc, Qt::LeftButton, {}, screen->lblPrenc->rect().center());
+        settle();
+        EXPECT_TRUE(failing.failedOne());
+    }
+    ASSERT_EQ(dialogs->shown().size(), before + 1);
+    const QString said = dialogs->shown().back().prompt;
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("Não foi possível abrir o banco de dados \"%1\" para o Preenchimento do "
+                       "Memorial: o disco da pasta \"%2\"")
+            .arg(QDir::toNativeSeparators(folder.databasePath()),
+                 QDir::toNativeSeparators(win::dataDir()))))
+        << said.toStdString();
+    expectOnlyPortuguese(said);
+    EXPECT_FALSE(shell::mdiFrame().isLoaded());
+    EXPECT_FALSE(ui::isInstanceLoaded<reg::frmVEQ>());
+    EXPECT_EQ(screen->Text1->toPlainText(), typed);
+
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
+    QTest::mouseClick(screen->lblSair, Qt::LeftButton, {}, screen->lblSair->rect().center());
+    settle();
+    dialogs->verifyDone();
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(screen->Text1->toPlainText(), typed);
+}
+
 // The file the start replaced (re-keyed, upgraded) that the disk then fails to read as it is
 // opened: the disk is named, never a file gone, and the words name the dated copy that keeps the
 // database as it was before.

@@ -275,6 +275,72 @@ TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
         Database::logHoldsSavedChanges(QDir(dir.path()).filePath(QStringLiteral("none.db"))));
 }
 
+// A log damaged in its middle: the engine reads the saves before the damage, and none from it on;
+// the whole saves after the damage are counted, so that the start keeps the log that holds them.
+// Damage at its last save leaves none after it, as a kill inside that save does.
+TEST_F(DatabaseTest, ALogDamagedInItsMiddleHoldsWholeSavesAfterTheDamage) {
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    db.reset(); // the schema folded into the file
+    QByteArray database;
+    QByteArray log;
+    {
+        // Six saves of a page each, and the files as a program killed then leaves them.
+        auto stopped = Database::open(path(), QStringLiteral("test-key"));
+        for (int n = 1; n <= 6; ++n)
+            stopped->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
+                             {n, QStringLiteral("salvo")});
+        database = bytesOf(path());
+        log = bytesOf(path() + QStringLiteral("-wal"));
+    }
+    const auto bigEndian = [&](qsizetype at) {
+        return quint32(quint8(log[at])) << 24 | quint32(quint8(log[at + 1])) << 16 |
+               quint32(quint8(log[at + 2])) << 8 | quint32(quint8(log[at + 3]));
+    };
+    const qsizetype frame = 24 + qsizetype(bigEndian(8));
+    ASSERT_EQ((log.size() - 32) % frame, 0);
+    ASSERT_EQ((log.size() - 32) / frame, 6) << "a save is not one page";
+    // 16 bytes of the page the n-th save (from 1) wrote, inverted.
+    const auto damagedAt = [&](int save) {
+        QByteArray damaged = log;
+        const qsizetype page = 32 + (save - 1) * frame + 24;
+        for (qsizetype i = page + 100; i < page + 116; ++i)
+            damaged[i] = char(~damaged[i]);
+        return damaged;
+    };
+
+    const struct {
+        const char* name;
+        QByteArray log;
+        int read;
+        int afterDamage;
+    } cases[] = {{"Whole", log, 6, 0},
+                 {"AtTheFirstSave", damagedAt(1), 0, 5},
+                 {"AtTheFourthSave", damagedAt(4), 3, 2},
+                 {"AtTheLastSave", damagedAt(6), 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString left = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + ".db");
+        write(left, database);
+        write(left + QStringLiteral("-wal"), c.log);
+        const Database::LogSaves saves = Database::savesInLog(left);
+        EXPECT_EQ(saves.read, c.read);
+        EXPECT_EQ(saves.afterDamage, c.afterDamage);
+        EXPECT_EQ(saves.damaged(), c.afterDamage > 0);
+        EXPECT_EQ(Database::open(left, QStringLiteral("test-key"))
+                      ->scalar(QStringLiteral("SELECT count(*) FROM M"))
+                      .toInt(),
+                  c.read);
+    }
+}
+
 TEST(BuiltDatabase, OpensWithTheConfiguredKeyOnly) {
     veq::test::TestProgramFolder folder;
     EXPECT_NO_THROW(folder.open());

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Tracer.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/win/Settings.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sys/prctl.h>
 
 namespace veq::test {
 namespace {
@@ -305,6 +308,58 @@ TEST_F(MainScreen, SairClosesTheConnectionAndEndsTheProgram) {
     EXPECT_FALSE(common::state().dbform);
 }
 
+// The program's end: every connection to the database closes, the frame's too (the last one folds
+// the log into the file and removes it), before the lock goes, so that a start that takes the lock
+// never meets the end of this one's work on the file. Seen from outside, by strace on this very
+// program, as the program ends: Sair, then its windows go, then its main screen.
+TEST_F(MainScreen, TheLockGoesAfterTheDatabaseIsClosed) {
+    if (straceProgram().isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    ASSERT_TRUE(load());
+    app::installHooks(*screen);
+    shell::hooks().showStatementList();
+    settle();
+    ASSERT_TRUE(common::state().dbVurez);
+    const QString lock = QDir(folder.dataDir()).filePath(shell::kLockFileName);
+    const QString log = folder.databasePath() + QStringLiteral("-wal");
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    ASSERT_TRUE(QFileInfo::exists(log));
+
+    QTemporaryDir traces;
+    const QString calls = QDir(traces.path()).filePath(QStringLiteral("chamadas.log"));
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    QProcess tracer;
+    ASSERT_TRUE(attachTracer(tracer, QCoreApplication::applicationPid(),
+                             {QStringLiteral("-e"), QStringLiteral("trace=unlink,unlinkat"),
+                              QStringLiteral("-P"), lock, QStringLiteral("-P"), log},
+                             calls));
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    clickLabel(screen->lblSair);
+    EXPECT_EQ(ended.count(), 1);
+    app::removeHooks();
+    ui::destroyFormInstances();
+    shell::destroyMdiFrame();
+    screen.reset();
+    tracer.terminate();
+    tracer.waitForFinished(30000);
+    QElapsedTimer waited;
+    waited.start();
+    while (traced(QCoreApplication::applicationPid()) && waited.elapsed() < 30000)
+        QThread::msleep(5);
+
+    QFile file(calls);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray seen = file.readAll();
+    const qsizetype logGone = seen.indexOf('"' + QFile::encodeName(log) + '"');
+    const qsizetype lockGone = seen.indexOf('"' + QFile::encodeName(lock) + '"');
+    ASSERT_GE(logGone, 0) << seen.toStdString();
+    ASSERT_GE(lockGone, 0) << seen.toStdString();
+    EXPECT_LT(logGone, lockGone) << seen.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_FALSE(QFileInfo::exists(log));
+}
+
+// Access to the import.
 // Access to the import.
 
 struct CodeCase {

@@ -29,8 +29,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <cstdio>
 
 namespace veq::test {
 namespace {
@@ -394,6 +396,58 @@ TEST_F(Wired, AltAPressesAlterarOfTheFocusedFormNotTheFramesMenu) {
     EXPECT_EQ(distributor.block->txtDRAZAOSOCIL->text(), QStringLiteral("DISTRIBUIDORA A"));
     EXPECT_TRUE(list.isLoaded());
     EXPECT_FALSE(record.isLoaded());
+}
+
+// The frame's own connection refused after the start's succeeded (the database's file replaced
+// under the running program by one another key opens): Preenchimento do Memorial says so, in
+// Portuguese, once a click; the frame stays closed and nothing in it opens; the suggestion typed
+// on the main screen stays, and the way out asks over it.
+TEST_F(Wired, TheFrameWithoutItsDatabaseStaysClosedAndTheTypingStays) {
+    addStation(100, 5, QStringLiteral("POSTO A"));
+    clickLabel(screen->lblSugestoes);
+    chooseRow(screen->fgrVEQ, 0);
+    QTest::mouseClick(screen->Command2, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(screen->PnAviso[0]->isVisible());
+    const QString typed = QStringLiteral("SUGESTÃO AINDA NÃO GRAVADA");
+    QTest::keyClicks(screen->Text1, typed);
+    ASSERT_EQ(screen->Text1->toPlainText(), typed);
+
+    const QString other = QDir(folder.root()).filePath(QStringLiteral("outro.MDB"));
+    db::Database::copyWithKey(TestProgramFolder::keyedDatabasePath(), kTestDatabaseKey, other,
+                              QStringLiteral("outra-chave"));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                       QFile::encodeName(folder.databasePath()).constData()),
+              0);
+    // The purpose of the filling is another window's; the list is what needs the frame.
+    shell::hooks().showPurposeDialog = [] {};
+    const QString refused =
+        QStringLiteral("Não foi possível abrir o banco de dados \"%1\" para o Preenchimento do "
+                       "Memorial: ")
+            .arg(QDir::toNativeSeparators(folder.databasePath()));
+    for (int click = 0; click < 2; ++click) {
+        dialogs->expectMessageContaining(refused, ui::Ok, ui::OkOnly | ui::Critical);
+        clickLabel(screen->lblPrenc);
+        dialogs->verifyDone();
+        EXPECT_FALSE(shell::mdiFrame().isLoaded());
+        EXPECT_FALSE(shell::mdiFrame().isVisible());
+        EXPECT_FALSE(ui::isInstanceLoaded<reg::frmVEQ>());
+        EXPECT_FALSE(common::state().dbVurez);
+        EXPECT_EQ(screen->Text1->toPlainText(), typed);
+    }
+    const QString told = dialogs->shown().back().prompt;
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\r\nA tela principal continua aberta, com o que foi "
+                                             "digitado nela.")))
+        << told.toStdString();
+    for (const char* foreign : {"database", "key", "file", "Cannot", "SQL"})
+        EXPECT_FALSE(told.contains(QLatin1String(foreign))) << told.toStdString();
+
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Cancel);
+    clickLabel(screen->lblSair);
+    dialogs->verifyDone();
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(screen->Text1->toPlainText(), typed);
 }
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {

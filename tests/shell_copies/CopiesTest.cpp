@@ -185,9 +185,13 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
                   .arg(native(good), native(restored), native(folder.databasePath()))
             : QStringLiteral(
                   "Nenhuma cópia dele na pasta \"%1\" pode servir (a cópia \"%2\" tem "
-                  "o mesmo conteúdo que ele): restaure-o de uma cópia de segurança sua e "
-                  "abra o programa de novo.")
-                  .arg(native(folder.dataDir()), native(restored));
+                  "o mesmo conteúdo que ele): para voltar a uma cópia de segurança sua, feche o "
+                  "programa, mova para outra pasta o arquivo \"%3\" com os arquivos \"%3-wal\" "
+                  "e \"%3-shm\", se estiverem ao lado dele (são parte dele: o programa os grava "
+                  "enquanto o usa), sem apagar nenhum deles (podem guardar gravações que a cópia "
+                  "de segurança não tem), copie a sua cópia de segurança para a pasta \"%1\" com "
+                  "o nome \"VEQ-VUREZ.MDB\" e abra o programa de novo.")
+                  .arg(native(folder.dataDir()), native(restored), native(folder.databasePath()));
     dialogs->expectMessageContaining(
         QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
                        "lidas.\r\n%2")

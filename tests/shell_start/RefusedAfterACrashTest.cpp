@@ -163,5 +163,131 @@ TEST_P(RefusedAfterACrash, LeavesTheDatabaseItsLogAndItsIndexAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Each, RefusedAfterACrash, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A backup of the operator's own put in the place of the damaged database. The refusal's words
+// lead there by moving the damaged file away with its log and the log's index first. Followed as
+// they used to be read (the backup copied over the file, the log of saved changes and its index
+// left beside it), the log, written on the file that went, is never read into the backup: it is
+// set aside byte for byte with its index under the names the words give, the backup opens whole,
+// and no later start touches them; beside the file it was written on, it gives its saves back.
+struct Backup {
+    const char* name;
+    bool atTheFirstStart; // else taken after statements were saved
+};
+
+class ABackupInItsPlace : public DatabaseFile, public ::testing::WithParamInterface<Backup> {
+protected:
+    static QStringList names(db::Database& db) {
+        const db::Recordset rows =
+            db.query(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS ORDER BY 1"));
+        QStringList found;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            found << rows.at(i, 0).toString();
+        return found;
+    }
+    QStringList setAside() const {
+        QStringList aside;
+        for (const QString& name :
+             QDir(folder.dataDir())
+                 .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files, QDir::Name))
+            aside << QDir(folder.dataDir()).filePath(name);
+        return aside;
+    }
+};
+
+TEST_P(ABackupInItsPlace, OpensWholeAndTheOtherFilesLogGoesAsideNamed) {
+    const QString database = folder.databasePath();
+    const QString wal = database + QStringLiteral("-wal");
+    const QString shm = database + QStringLiteral("-shm");
+    const QString backup = QDir(folder.root()).filePath(QStringLiteral("copia-de-seguranca.MDB"));
+    // Work saved between the backup and the crash, enough to grow the tables by pages the
+    // backup does not have.
+    const auto saveMany = [&](int from) {
+        auto db = folder.open();
+        for (int n = from; n < from + 200; ++n)
+            db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, "
+                                       "CSITU) VALUES (304, ?, ?, ?, 1)"),
+                        {n, QStringLiteral("POSTO SALVO %1").arg(n), QString(60, u'R')});
+    };
+    if (GetParam().atTheFirstStart) {
+        ASSERT_TRUE(QFile::copy(database, backup));
+    }
+    saveMany(1);
+    if (!GetParam().atTheFirstStart) {
+        ASSERT_TRUE(QFile::copy(database, backup));
+    }
+    saveMany(201);
+    const QStringList rowsOfTheBackup =
+        names(*db::Database::openAsItLies(backup, kTestDatabaseKey));
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
+    ASSERT_TRUE(db::Database::logHoldsSavedChanges(database));
+    const QByteArray asTheCrashLeftIt = bytesOf(database);
+    damageFirstPage();
+    const QByteArray walBytes = bytesOf(wal);
+    const QByteArray shmBytes = bytesOf(shm);
+    ASSERT_FALSE(shmBytes.isEmpty());
+
+    // Refused, and the way back moves the damaged file with its engine's files, deleting nothing.
+    dialogs->expectMessageContaining(
+        QStringLiteral("mova para outra pasta o arquivo \"%1\" com os arquivos \"%2\" e \"%3\", se "
+                       "estiverem ao lado dele (são parte dele: o programa os grava enquanto o "
+                       "usa), sem apagar nenhum deles")
+            .arg(native(database), native(wal), native(shm)),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(dialogs->allShown());
+    ASSERT_FALSE(common::state().dbform);
+    screen.reset();
+    common::resetState();
+
+    // The backup copied over the file; the log and its index left beside it.
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QFile::copy(backup, database));
+    dialogs->expectMessageContaining(QStringLiteral("guarda alterações gravadas em outro banco de "
+                                                    "dados com esse nome"),
+                                     ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(names(*common::state().dbform), rowsOfTheBackup);
+    EXPECT_EQ(common::state().dbform->integrityFault(), QString());
+    screen.reset();
+    common::resetState();
+
+    const QStringList aside = setAside();
+    ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString();
+    EXPECT_TRUE(aside[1].endsWith(QLatin1String(".MDB-wal"))) << aside[1].toStdString();
+    EXPECT_TRUE(aside[0].endsWith(QLatin1String(".MDB-shm"))) << aside[0].toStdString();
+    EXPECT_TRUE(bytesOf(aside[1]) == walBytes) << "the log changed";
+    EXPECT_TRUE(bytesOf(aside[0]) == shmBytes) << "the log's index changed";
+    const QString told = dialogs->shown().back().prompt;
+    for (const QString& name : aside)
+        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(native(name))))
+            << told.toStdString();
+
+    // No later start touches them.
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    screen.reset();
+    common::resetState();
+    EXPECT_EQ(setAside(), aside);
+    EXPECT_TRUE(bytesOf(aside[1]) == walBytes);
+
+    // Beside the file it was written on (its first page mended), under the names the words give,
+    // the log gives its saves back.
+    const QString back = QDir(folder.root()).filePath(QStringLiteral("de-volta"));
+    ASSERT_TRUE(QDir().mkpath(back));
+    const QString written = QDir(back).filePath(QStringLiteral("VEQ-VUREZ.MDB"));
+    writeBytes(written, asTheCrashLeftIt);
+    ASSERT_TRUE(QFile::copy(aside[1], written + QStringLiteral("-wal")));
+    const QStringList rows = names(*db::Database::open(written, kTestDatabaseKey));
+    for (const char* saved : {"POSTO SALVO 400", "POSTO GRAVADO 1", "POSTO GRAVADO 24"})
+        EXPECT_TRUE(rows.contains(QString::fromLatin1(saved))) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ABackupInItsPlace,
+                         ::testing::Values(Backup{"TakenAtTheFirstStart", true},
+                                           Backup{"TakenLater", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace veq::test

@@ -6,14 +6,15 @@
 // preloaded (FailFileCalls.cpp), VEQ_FAIL_ARM_AT names where its count starts: "Start", or a step
 // ("Backup", "FreshCopy", "CarryOver", "Swap"). "Held" opens the database as the program does,
 // says "OPEN" and waits to be killed with it open; "HeldWriting" first saves a statement in it
-// (301/7, "POSTO GRAVADO ANTES DA QUEDA"); "HeldSaving" is killed inside a save instead: a save of
-// many statements (302/n) begun, whose pages the engine already wrote into the log, never ended.
+// (301/7, "POSTO GRAVADO ANTES DA QUEDA"); "HeldWritingMany" saves 24 statements one by one
+// (303/1 to 303/24), each a save of its own; "HeldSaving" is killed inside a save instead: a save
+// of many statements (302/n) begun, whose pages the engine already wrote into the log, never ended.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
 // screen shows.
 //
-//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|HeldSaving|
-//                       Import>
+//   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
+//                       HeldWritingMany|HeldSaving|Import>
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -70,13 +71,17 @@ int runWhole(bool restore) {
 }
 
 // The program killed while it has its database open: what a crash or a power cut leaves.
-enum class Held { Open, Writing, Saving };
+enum class Held { Open, Writing, WritingMany, Saving };
 
 int runHeld(Held held) {
     const shell::OperatorDatabase opened = shell::openOperatorDatabase();
     if (held == Held::Writing)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
+    for (int n = 1; held == Held::WritingMany && n <= 24; ++n)
+        opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                          "VALUES (303, ?, ?, 1)"),
+                           {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
     if (held == Held::Saving) {
         // A small page cache: the save's pages go into the log long before its end.
         opened.db->executeScript(QStringLiteral("PRAGMA cache_size = 10"));
@@ -122,6 +127,8 @@ int main(int argc, char** argv) {
         return runHeld(Held::Open);
     if (std::strcmp(argv[1], "HeldWriting") == 0)
         return runHeld(Held::Writing);
+    if (std::strcmp(argv[1], "HeldWritingMany") == 0)
+        return runHeld(Held::WritingMany);
     if (std::strcmp(argv[1], "HeldSaving") == 0)
         return runHeld(Held::Saving);
     int named = -1;

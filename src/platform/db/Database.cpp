@@ -528,38 +528,54 @@ quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
 
 } // namespace
 
-bool Database::logHoldsSavedChanges(const QString& path) {
+Database::LogSaves Database::savesInLog(const QString& path) {
     // The log as the engine reads it when it opens the database: a header (its byte order, page
     // size, salt and checksum), then frames of a page each, valid while each carries the header's
     // salt and the running checksum; the frame that ends a save names the database's size after it.
+    // A frame's checksum goes on from the one the frame before it carries: a frame whole after a
+    // damaged one still checks from there, whereas frames of an earlier use of the log carry
+    // another salt.
+    LogSaves saves;
     QFile log(path + QStringLiteral("-wal"));
     if (!log.open(QIODevice::ReadOnly))
-        return false;
+        return saves;
     const QByteArray header = log.read(32);
     if (header.size() < 32)
-        return false;
+        return saves;
     const quint32 magic = bigEndianAt(header, 0);
     const quint32 pageSize = bigEndianAt(header, 8);
     if ((magic & 0xfffffffe) != 0x377f0682 || bigEndianAt(header, 4) != 3007000 || pageSize < 512 ||
         pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return false;
+        return saves;
     const bool bigEndian = magic & 1;
     quint32 sum[2] = {0, 0};
     addLogChecksum(header.left(24), bigEndian, sum);
-    if (sum[0] != bigEndianAt(header, 24) || sum[1] != bigEndianAt(header, 28))
-        return false;
+    bool engineReads = sum[0] == bigEndianAt(header, 24) && sum[1] == bigEndianAt(header, 28);
+    quint32 before[2] = {bigEndianAt(header, 24), bigEndianAt(header, 28)};
     for (;;) {
         const QByteArray frame = log.read(24 + qint64(pageSize));
-        if (frame.size() < 24 + qsizetype(pageSize) || bigEndianAt(frame, 0) == 0 ||
-            frame.mid(8, 8) != header.mid(16, 8))
-            return false;
-        addLogChecksum(frame.left(8), bigEndian, sum);
-        addLogChecksum(frame.mid(24), bigEndian, sum);
-        if (sum[0] != bigEndianAt(frame, 16) || sum[1] != bigEndianAt(frame, 20))
-            return false;
-        if (bigEndianAt(frame, 4) != 0)
-            return true;
+        if (frame.size() < 24 + qsizetype(pageSize))
+            return saves;
+        quint32 checked[2] = {before[0], before[1]};
+        addLogChecksum(frame.left(8), bigEndian, checked);
+        addLogChecksum(frame.mid(24), bigEndian, checked);
+        const bool whole = bigEndianAt(frame, 0) != 0 && frame.mid(8, 8) == header.mid(16, 8) &&
+                           checked[0] == bigEndianAt(frame, 16) &&
+                           checked[1] == bigEndianAt(frame, 20);
+        before[0] = bigEndianAt(frame, 16);
+        before[1] = bigEndianAt(frame, 20);
+        engineReads = engineReads && whole;
+        if (!whole || bigEndianAt(frame, 4) == 0)
+            continue;
+        if (engineReads)
+            ++saves.read;
+        else
+            ++saves.afterDamage;
     }
+}
+
+bool Database::logHoldsSavedChanges(const QString& path) {
+    return savesInLog(path).read > 0;
 }
 
 void Database::setUserVersion(int version) {

@@ -151,11 +151,20 @@ public:
     // integrityFault() of an existing encrypted file read as it lies, the way storedUserVersion()
     // reads it: nothing is written to it or beside it. Raises EngineError as open() does.
     static QString integrityFaultAsItLies(const QString& path, const QString& key);
-    // Whether the log beside the database at `path` ("-wal"), left by a program that stopped
-    // without closing the database, holds saved changes: at least one save the engine finished
-    // there (a commit), which it reads into the database when it opens it with the log beside it.
-    // A log cut inside a save, or holding only what a save began, holds none; so does a missing,
+    // What the log beside the database at `path` ("-wal"), left by a program that stopped
+    // without closing the database, holds: the saves the engine finished there (commits). The
+    // engine reads them into the database when it opens it with the log beside it, frame by frame
+    // from the log's beginning, up to the first frame that is not whole; the saves after such a
+    // frame (a damaged one, in the middle of the log) it never reads, and it removes the log. A
+    // log cut inside a save, or holding only what a save began, holds none; so does a missing,
     // empty or unreadable one. Reads the log alone, without the key (the engine's own checksums).
+    struct LogSaves {
+        int read = 0;        // the saves the engine reads
+        int afterDamage = 0; // whole saves after a frame that is not whole, which it does not
+        bool damaged() const { return afterDamage > 0; }
+    };
+    static LogSaves savesInLog(const QString& path);
+    // Whether the engine reads at least one save from that log.
     static bool logHoldsSavedChanges(const QString& path);
     void setUserVersion(int version);
 

@@ -160,8 +160,10 @@ void Form::Load() {
     if (loaded_ || loading_)
         return;
     if (mdiChild_) {
-        // Loading a child loads the frame first; the frame's own load may show this very form.
-        mdiArea();
+        // Loading a child loads the frame first; the frame's own load may show this very form. A
+        // frame that cannot be had (its provider gives no area) keeps its children closed.
+        if (provider() && !mdiArea())
+            return;
         if (loaded_ || loading_)
             return;
     }
@@ -186,8 +188,10 @@ void Form::Show() {
             if (!loaded_) // the frame's load may have unloaded us
                 return;
             showInFrame(area);
-        } else {
+        } else if (!provider()) {
             showTopLevel();
+        } else {
+            return; // no frame to show it in
         }
     } else {
         showTopLevel();

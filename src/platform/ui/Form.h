@@ -78,10 +78,11 @@
 // provider is called by every Load() and Show() of an MDI child, before the child's own load, and
 // loads the frame when it is not loaded (loading a child loads the frame first, so the frame's
 // load can open the shared connection the child reads). It must return the area at once when the
-// frame is loaded, also while the frame's own load is running (that load may show a child).
-// Without a provider an MDI child shows as a top-level window. The frame's close request closes
-// its forms through closeMdiForms(area, ...), the one loop that closes forms; destroy the frame
-// only after that, since a sub-window deletes the form it still holds.
+// frame is loaded, also while the frame's own load is running (that load may show a child). A
+// provider that gives no area (the frame cannot load) keeps the child closed: neither loaded nor
+// shown. Without a provider an MDI child shows as a top-level window. The frame's close request
+// closes its forms through closeMdiForms(area, ...), the one loop that closes forms; destroy the
+// frame only after that, since a sub-window deletes the form it still holds.
 //
 // Navigation step of the chain, as the forms write it:
 //

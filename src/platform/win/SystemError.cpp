@@ -696,6 +696,83 @@ QString savedChangesKept(const QString& log, const QString& database) {
         .arg(native(log), native(database), savedChangesReturn(log, database));
 }
 
+QString withItsEngineFiles(const QString& database) {
+    return QStringLiteral("o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem "
+                          "ao lado dele (são parte dele: o programa os grava enquanto o usa)")
+        .arg(native(database));
+}
+
+QString ownBackupWayBack(const QString& database) {
+    const QFileInfo file(database);
+    return QStringLiteral("para voltar a uma cópia de segurança sua, feche o programa, mova para "
+                          "outra pasta %1, sem apagar nenhum deles (podem guardar gravações que a "
+                          "cópia de segurança não tem), copie a sua cópia de segurança para a "
+                          "pasta \"%2\" com o nome \"%3\" e abra o programa de novo.")
+        .arg(withItsEngineFiles(database), native(file.absolutePath()), file.fileName());
+}
+
+QString logOfAnotherFile(const QString& log, const QString& logAside, const QString& indexAside,
+                         const QString& database) {
+    const QString index =
+        indexAside.isEmpty()
+            ? QString()
+            : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
+                  .arg(native(database), native(indexAside));
+    const QString kept =
+        logAside.isEmpty()
+            ? QStringLiteral("O programa não as leu, e esse arquivo não foi alterado.")
+            : QStringLiteral("O programa não as leu e abriu o banco de dados como ele está. Esse "
+                             "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2.")
+                  .arg(native(logAside), index);
+    return QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+                          "alterações gravadas em outro banco de dados com esse nome (o programa "
+                          "que as gravou foi interrompido sem fechá-lo): lidas no banco de dados "
+                          "que está lá agora, elas o estragariam, como acontece quando o banco de "
+                          "dados é trocado por uma cópia e esse arquivo fica ao lado dela. %3 Não "
+                          "o apague: essas alterações só estão nele, e voltam quando o banco de "
+                          "dados em que foram gravadas for aberto com esse arquivo ao lado, na "
+                          "mesma pasta, com os nomes \"%4\" (esse arquivo) e \"%5\" (o banco "
+                          "de dados).")
+        .arg(native(log), native(database), kept, QFileInfo(log).fileName(),
+             QFileInfo(database).fileName());
+}
+
+QString damagedLogKept(const QString& log, const QString& kept, const QString& database, int read,
+                       int afterDamage) {
+    const QString before =
+        read == 0 ? QStringLiteral("Nenhuma gravação dele pôde ser lida: a parte danificada vem "
+                                   "antes de todas.")
+        : read == 1
+            ? QStringLiteral("A primeira gravação dele, de antes da parte danificada, foi lida "
+                             "para o banco de dados.")
+            : QStringLiteral("As %1 primeiras gravações dele, de antes da parte danificada, "
+                             "foram lidas para o banco de dados.")
+                  .arg(read);
+    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados \"%2\", guardava "
+                          "alterações gravadas que ainda não estavam nele (o programa que as "
+                          "gravou foi interrompido sem fechá-lo), mas uma parte dele está "
+                          "danificada. %3 As gravações feitas por último antes da interrupção "
+                          "(pelo menos %4), que vêm depois da parte danificada, não puderam ser "
+                          "lidas e não estão no banco de dados. Uma cópia inteira desse arquivo, "
+                          "sem alteração, foi guardada ao lado com o nome \"%5\". Não a apague: "
+                          "só ela tem essas gravações. Confira os dados lançados por último e "
+                          "lance de novo o que faltar, ou leve essa cópia a um técnico, que pode "
+                          "tentar recuperá-las.")
+        .arg(native(log), native(database), before)
+        .arg(afterDamage)
+        .arg(native(kept));
+}
+
+QString lastSavesOnlyIn(const QString& database) {
+    return QStringLiteral(
+               "As últimas alterações gravadas nele antes de o programa ser interrompido "
+               "(estavam no arquivo \"%1-wal\") foram lidas para ele quando o programa "
+               "foi aberto, e agora só estão no arquivo \"%1\": não o apague nem grave "
+               "nada por cima dele; guarde-o, mesmo que volte a uma cópia, para "
+               "conferir nela o que for preciso lançar de novo.")
+        .arg(native(database));
+}
+
 QString closedFolderAbove(const QString& path) {
     const auto closed = [](const QString& folder) {
         return ::access(QFile::encodeName(folder).constData(), X_OK) != 0 &&

@@ -130,6 +130,33 @@ QString savedChangesReturn(const QString& log, const QString& database);
 // the database, and how its changes come back.
 QString savedChangesKept(const QString& log, const QString& database);
 
+// The database file `database` as words that send the operator to move it: with the engine's
+// files beside it ("-wal", "-shm"), which go with it wherever it goes.
+QString withItsEngineFiles(const QString& database);
+// The way back from the damaged database `database` to a backup copy of the operator's own, for a
+// sentence that has said there is no dated copy that serves ("...: %1"): the damaged file moved
+// to another folder first, with its engine's files and nothing deleted (they may hold saves no
+// backup has), then the backup put in its place under its name.
+QString ownBackupWayBack(const QString& database);
+
+// The words for a log of saved changes beside the database `database` that, read into it, would
+// not make a sound database (it was written on another file under that name: one the operator
+// put a backup in place of, say): nothing of it read, and it was renamed `logAside`, with its
+// index `indexAside` (empty when there was none), and the database opened as it is; or, where
+// `logAside` is empty, it stays as it was. That it is kept, and how its changes come back: beside
+// the file it was written on, under its name.
+QString logOfAnotherFile(const QString& log, const QString& logAside, const QString& indexAside,
+                         const QString& database);
+// The words for a log of saves beside the database `database` damaged in its middle: the engine
+// read its first `read` saves into the database; `afterDamage` whole saves after the damage it
+// cannot read (the save the damage cut, if it did, besides). A copy of the whole log, byte for
+// byte, was kept as `kept`: which saves are in it alone, and that it is kept.
+QString damagedLogKept(const QString& log, const QString& kept, const QString& database, int read,
+                       int afterDamage);
+// The words that follow those for the damaged database `database` when this start read into it
+// the saves a program interrupted left in its log: the file alone holds them, and is to be kept.
+QString lastSavesOnlyIn(const QString& database);
+
 // The first folder on the way to `path`, from the root down to the folder that holds it, that the
 // user may not enter (EACCES or EPERM on passing through it); empty when every one lets the user
 // in, or one is missing. A file or folder below such a folder is neither missing nor on a disk not

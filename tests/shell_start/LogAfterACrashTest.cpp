@@ -1,0 +1,199 @@
+// The program killed with saves in its log, 24 of them one by one (303/1 to 303/24), and the start
+// that follows. A log damaged in its middle has whole saves after the damage that the engine never
+// reads: a copy of it is kept byte for byte under a name the words give, with the saves read and
+// those only the copy holds; the same log whole gives every save back, and nothing is said. A file
+// damaged elsewhere that takes the log holds its last saves alone: the words for the damage say
+// to keep it, and the way back moves it aside with its log and the log's index.
+#include "DatabaseFileFixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace veq::test {
+namespace {
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+           quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+}
+
+// The log's frames: where each begins, its page number and whether it ends a save.
+struct Frame {
+    qsizetype at;
+    quint32 page;
+    bool endsASave;
+};
+
+std::vector<Frame> framesOf(const QByteArray& log) {
+    std::vector<Frame> frames;
+    const qsizetype size = 24 + qsizetype(bigEndianAt(log, 8));
+    for (qsizetype at = 32; at + size <= log.size(); at += size)
+        frames.push_back({at, bigEndianAt(log, at), bigEndianAt(log, at + 4) != 0});
+    return frames;
+}
+
+// 16 bytes inside the page the frame holds, inverted.
+void damageFrame(QByteArray& log, const Frame& frame) {
+    for (qsizetype i = frame.at + 24 + 200; i < frame.at + 24 + 216; ++i)
+        log[i] = char(~log[i]);
+}
+
+class LogAfterACrash : public DatabaseFile {
+protected:
+    QString database() const { return folder.databasePath(); }
+    QString log() const { return folder.databasePath() + QStringLiteral("-wal"); }
+
+    // The statements of the 24 saves the database holds, by their sequence.
+    static QList<int> savedRows() {
+        const db::Recordset rows = common::state().dbform->query(
+            QStringLiteral("SELECT NSEQNC FROM EMPRS WHERE NMUNCP = 303 ORDER BY 1"));
+        QList<int> found;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            found << rows.at(i, 0).toInt();
+        return found;
+    }
+
+    QStringList keptBeside() const {
+        QStringList kept;
+        for (const QString& name :
+             QDir(folder.dataDir())
+                 .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files, QDir::Name))
+            kept << QDir(folder.dataDir()).filePath(name);
+        return kept;
+    }
+};
+
+struct Damage {
+    const char* name;
+    int savesBefore; // of the 24, before the damaged frame; -1: the log is whole
+};
+
+class DamagedLog : public LogAfterACrash, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
+    const Damage& c = GetParam();
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
+    QByteArray bytes = bytesOf(log());
+    const std::vector<Frame> frames = framesOf(bytes);
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].endsASave)
+            ends.push_back(i);
+    ASSERT_GE(ends.size(), 24u);
+    // The saves of the log before the 24, if any, come first.
+    const size_t before = ends.size() - 24;
+    const bool damaged = c.savesBefore >= 0;
+    // The first frame damaged, and the saves that end whole after it.
+    const size_t first = c.savesBefore <= 0 ? 0 : ends[before + size_t(c.savesBefore) - 1] + 1;
+    const auto after =
+        std::count_if(ends.begin(), ends.end(), [&](size_t end) { return end > first; });
+    if (damaged) {
+        damageFrame(bytes, frames[first]);
+        writeBytes(log(), bytes);
+        dialogs->expectMessageContaining(
+            QStringLiteral(
+                "O arquivo \"%1\", ao lado do banco de dados \"%2\", guardava alterações "
+                "gravadas que ainda não estavam nele (o programa que as gravou foi "
+                "interrompido sem fechá-lo), mas uma parte dele está danificada.")
+                .arg(native(log()), native(database())),
+            ui::Ok, ui::OkOnly | ui::Exclamation);
+    }
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    ASSERT_TRUE(common::state().dbform);
+    const int read = damaged ? c.savesBefore : 24;
+    QList<int> expected;
+    for (int n = 1; n <= read; ++n)
+        expected << n;
+    EXPECT_EQ(savedRows(), expected);
+    screen.reset();
+    common::resetState();
+
+    const QStringList kept = keptBeside();
+    if (!damaged) {
+        EXPECT_EQ(kept, QStringList());
+        return;
+    }
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    EXPECT_TRUE(kept[0].endsWith(QLatin1String(".MDB-wal"))) << kept[0].toStdString();
+    EXPECT_TRUE(bytesOf(kept[0]) == bytes) << "the copy is not the log as it was";
+    // The words name the copy and say which saves were read and which it alone holds.
+    const QString told = dialogs->shown().front().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("com o nome \"%1\"").arg(native(kept[0]))))
+        << told.toStdString();
+    const int allRead = c.savesBefore == 0 ? 0 : int(before) + c.savesBefore;
+    EXPECT_TRUE(told.contains(allRead == 0
+                                  ? QStringLiteral("Nenhuma gravação dele pôde ser lida")
+                                  : QStringLiteral("As %1 primeiras gravações dele, de "
+                                                   "antes da parte danificada, foram lidas")
+                                        .arg(allRead)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("As gravações feitas por último antes da interrupção "
+                                             "(pelo menos %1)")
+                                  .arg(after)))
+        << told.toStdString();
+
+    // No later start touches the copy.
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    screen.reset();
+    common::resetState();
+    EXPECT_EQ(keptBeside(), kept);
+    EXPECT_TRUE(bytesOf(kept[0]) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DamagedLog,
+                         ::testing::Values(Damage{"Whole", -1}, Damage{"AtItsFirstFrame", 0},
+                                           Damage{"AfterTenSaves", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page of the file damaged, the log of the crash beside it: the start reads the saves into it,
+// and the check of the whole file that follows the main screen tells the damage with words that
+// keep the file, which alone holds those saves now, and move it aside with its engine's files.
+TEST_F(LogAfterACrash, ADamagedFileThatTookTheLogIsToBeKept) {
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
+    const QByteArray bytes = bytesOf(log());
+    const qsizetype pageSize = qsizetype(bigEndianAt(bytes, 8));
+    std::set<quint32> inTheLog;
+    for (const Frame& frame : framesOf(bytes))
+        inTheLog.insert(frame.page);
+    // The file's last page that the log does not hold and that the engine's open does not read
+    // (the schema's): the start accepts the file.
+    const QByteArray whole = bytesOf(database());
+    QString fault;
+    for (quint32 page = quint32(whole.size() / pageSize); page > 1 && fault.isEmpty(); --page) {
+        if (inTheLog.count(page))
+            continue;
+        QByteArray file = whole;
+        for (qsizetype i = (page - 1) * pageSize + 200; i < (page - 1) * pageSize + 216; ++i)
+            file[i] = char(~file[i]);
+        writeBytes(database(), file);
+        try {
+            fault = db::Database::integrityFaultAsItLies(database(), kTestDatabaseKey);
+        } catch (const db::EngineError&) {
+            // a page the open reads
+        }
+    }
+    ASSERT_NE(fault, QString());
+
+    dialogs->expectMessageContaining(
+        QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
+                       "lidas.\r\nAs últimas alterações gravadas nele antes de o programa ser "
+                       "interrompido (estavam no arquivo \"%2\") foram lidas para ele quando o "
+                       "programa foi aberto, e agora só estão no arquivo \"%1\": não o apague")
+            .arg(native(database()), native(log())),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(savedRows().size(), 24);
+    const QString told = dialogs->shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("mova para outra pasta o arquivo \"%1\" com os "
+                                             "arquivos \"%1-wal\" e \"%1-shm\"")
+                                  .arg(native(database()))))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("restaure-o"))) << told.toStdString();
+}
+
+} // namespace
+} // namespace veq::test
