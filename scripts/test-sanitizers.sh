@@ -8,7 +8,8 @@
 # `test-sanitizers.sh fuzz` (what CI runs) builds and runs the fuzz targets only: over their
 # seeds, then FUZZ_SECONDS each. It builds with the sanitizers only what the fuzz targets link (the
 # readers of files, no screen, no test); their seeds are written by the ordinary build's
-# veq_fuzz_seeds (built into build/ when it is not there yet).
+# veq_fuzz_seeds (built into build/ when it is not there yet; when it is, build/ is left alone:
+# configuring it again rewrites the test lists that a run of the tests there may be reading).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh sanitizers
@@ -34,7 +35,7 @@ seeds_program=
 if [ "${1:-}" = fuzz ]; then
     targets=(--target fuzzers)
     tests=fuzz
-    scripts/build.sh veq_fuzz_seeds >/dev/null
+    [ -x build/fuzz/veq_fuzz_seeds ] || scripts/build.sh veq_fuzz_seeds >/dev/null
     seeds_program=$PWD/build/fuzz/veq_fuzz_seeds
 fi
 cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
