@@ -224,18 +224,20 @@ TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone
     EXPECT_FALSE(QFile::exists(file("none.db")));
 }
 
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 // The log a program that stopped without closing the database left beside it: whether it holds a
 // saved change is what the engine itself reads into the database with it, however it was cut.
 TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
-    const auto bytesOf = [](const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const auto write = [](const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    };
     db.reset(); // the schema folded into the file
     QByteArray database;
     QByteArray log;
@@ -263,8 +265,8 @@ TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString left = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + ".db");
-        write(left, database);
-        write(left + QStringLiteral("-wal"), c.log);
+        writeBytes(left, database);
+        writeBytes(left + QStringLiteral("-wal"), c.log);
         EXPECT_EQ(Database::logHoldsSavedChanges(left), c.saved);
         EXPECT_EQ(Database::open(left, QStringLiteral("test-key"))
                       ->scalar(QStringLiteral("SELECT count(*) FROM M"))
@@ -279,15 +281,6 @@ TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
 // the whole saves after the damage are counted, so that the start keeps the log that holds them.
 // Damage at its last save leaves none after it, as a kill inside that save does.
 TEST_F(DatabaseTest, ALogDamagedInItsMiddleHoldsWholeSavesAfterTheDamage) {
-    const auto bytesOf = [](const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const auto write = [](const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    };
     db.reset(); // the schema folded into the file
     QByteArray database;
     QByteArray log;
@@ -328,8 +321,8 @@ TEST_F(DatabaseTest, ALogDamagedInItsMiddleHoldsWholeSavesAfterTheDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString left = QDir(dir.path()).filePath(QString::fromLatin1(c.name) + ".db");
-        write(left, database);
-        write(left + QStringLiteral("-wal"), c.log);
+        writeBytes(left, database);
+        writeBytes(left + QStringLiteral("-wal"), c.log);
         const Database::LogSaves saves = Database::savesInLog(left);
         EXPECT_EQ(saves.read, c.read);
         EXPECT_EQ(saves.afterDamage, c.afterDamage);

@@ -6,6 +6,7 @@
 #include "Gui.h"
 #include "TestProgramFolder.h"
 #include "common/SharedState.h"
+#include "common/ui/StatementRows.h"
 #include "export/ui/MailSettingsDialog.h"
 #include "import/ui/frmImportacao.h"
 #include "import/ui/frmImportacaoDir.h"
@@ -214,12 +215,16 @@ QString workWindow(const PressKey& press) {
 }
 
 QString printScreen(const PressKey& press) {
+    // A stored statement in a row as the main screen fills it: the row carries its statement.
+    common::state().dbform->execute(
+        u"INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES (100, 5, 'POSTO A', 1)"_s);
     auto& screen = print::frmImpressao::instance();
     ui::FlexGrid* grid = screen.Show();
     grid->setRowCount(1);
     const QStringList row = {u"POSTO A"_s, u"100"_s, u"5"_s};
     for (int c = 0; c < row.size(); ++c)
         grid->setItem(0, c, new QTableWidgetItem(row.at(c)));
+    common::setRowStatement(grid, 0, {{100, 5}, u"POSTO A"_s});
     settle();
     clickGrid(grid, 1);
     ModalWatch watch;

@@ -142,7 +142,18 @@ void ScreensFixture::forEachRegisterScreen(
 
 void ScreensFixture::forEachMainScreenPanel(
     const std::function<void(const QString& name, QWidget& screen)>& look) {
-    shell::F1_TelaPrincipal main;
+    {
+        shell::F1_TelaPrincipal main;
+        lookAtMainScreen(main, look);
+    }
+    // The main screen closes every connection to the database as it goes, as the program's end;
+    // the fixture's own is opened again for the screens that follow.
+    common::state().dbVurez = folder->open();
+}
+
+void ScreensFixture::lookAtMainScreen(
+    shell::F1_TelaPrincipal& main,
+    const std::function<void(const QString& name, QWidget& screen)>& look) {
     shell::hooks().showPrintingScreen = [] { return print::frmImpressao::instance().Show(); };
     ASSERT_TRUE(main.Load());
     main.show();

@@ -14,6 +14,10 @@ namespace veq::ui {
 class Form;
 }
 
+namespace veq::shell {
+class F1_TelaPrincipal;
+}
+
 class QLineEdit;
 
 namespace veq::test {
@@ -47,6 +51,10 @@ protected:
     // The main screen with each of its panels (selection, export, agencies, suggestions), the
     // print screen and the import screens.
     void forEachMainScreenPanel(const std::function<void(const QString& name, QWidget& screen)>& look);
+
+private:
+    void lookAtMainScreen(shell::F1_TelaPrincipal& main,
+                          const std::function<void(const QString& name, QWidget& screen)>& look);
 };
 
 } // namespace veq::test
