@@ -15,13 +15,15 @@ enum class Change { Nothing, SavedInTheForm, ByAnotherConnection };
 struct DoubleClickCase {
     Change change;
     int msBetweenClicks;
+    int statements = kStatements;
 };
 
 std::string caseName(const DoubleClickCase& c) {
     const char* change = c.change == Change::Nothing          ? "NothingStored"
                          : c.change == Change::SavedInTheForm ? "SavedInTheForm"
                                                               : "ByAnotherConnection";
-    return std::string(change) + "Then" + std::to_string(c.msBetweenClicks) + "msBetweenClicks";
+    return std::string(change) + "Then" + std::to_string(c.msBetweenClicks) + "msBetweenClicksOf" +
+           std::to_string(c.statements);
 }
 
 void PrintTo(const DoubleClickCase& c, std::ostream* os) {
@@ -55,7 +57,19 @@ protected:
 };
 
 class DoubleClickAfterAStoredChange : public ListShowsWhatIsStored,
-                                      public ::testing::WithParamInterface<DoubleClickCase> {};
+                                      public ::testing::WithParamInterface<DoubleClickCase> {
+protected:
+    // A longer list, that reads itself again more slowly, where the case asks for one.
+    void SetUp() override {
+        ListShowsWhatIsStored::SetUp();
+        std::vector<Stored> more;
+        for (int i = kStatements; i < GetParam().statements; ++i) {
+            names.push_back(QStringLiteral("POSTO %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
+            more.push_back({100, 10 + i, names.back().constData(), 1310100});
+        }
+        store(more);
+    }
+};
 
 // The list stands inactive beside the Responsável form after something was stored (or nothing).
 // The operator double-clicks a row of it: the first press brings the list to the front, and the
@@ -108,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(BothWays, DoubleClickAfterAStoredChange,
                                            DoubleClickCase{Change::SavedInTheForm, 110},
                                            DoubleClickCase{Change::SavedInTheForm, 250},
                                            DoubleClickCase{Change::ByAnotherConnection, 110},
-                                           DoubleClickCase{Change::ByAnotherConnection, 250}),
+                                           DoubleClickCase{Change::ByAnotherConnection, 250},
+                                           DoubleClickCase{Change::SavedInTheForm, 110, 300},
+                                           DoubleClickCase{Change::ByAnotherConnection, 250, 300}),
                          [](const auto& info) { return caseName(info.param); });
 
 // How the operator comes back to the frame from the main screen.
