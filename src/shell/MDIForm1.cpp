@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/win/FileReplacement.h"
+#include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
 #include "platform/win/SystemError.h"
 #include "shell/ShellHooks.h"
@@ -106,9 +107,12 @@ bool MDIForm1::abrirConexao() {
         return true;
     } catch (const std::exception& e) {
         // The engine's and the library's own texts are English: the operator gets what they mean.
+        // The program's own errors (the key file that cannot be read, say) carry their words.
         const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
         const QString folder = QFileInfo(win::replacedFile(path)).absolutePath();
         QString cause = engine ? common::engineFailureText(*engine, win::FileAct::Open, folder)
+                        : own  ? own->description()
                                : QStringLiteral("houve um erro inesperado no programa. Feche o "
                                                 "programa e abra-o de novo");
         if (!cause.endsWith(QLatin1Char('.')))

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "MountedMedium.h"
 #include "ShellFixture.h"
 
@@ -448,6 +449,23 @@ TEST_F(Wired, TheFrameWithoutItsDatabaseStaysClosedAndTheTypingStays) {
     dialogs->verifyDone();
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(screen->Text1->toPlainText(), typed);
+}
+
+// The key file emptied under the running program: the frame's open names the key file and what
+// is wrong with it, not an unexpected error.
+TEST_F(Wired, TheFramesOpenWithAnEmptiedKeyFileNamesTheKeyFile) {
+    qunsetenv("VEQ_DATABASE_KEY");
+    writeBytes(win::keyFilePath(), QByteArray());
+    shell::hooks().showPurposeDialog = [] {};
+    dialogs->expectMessageContaining(
+        QStringLiteral("para o Preenchimento do Memorial: O arquivo da chave do banco de dados "
+                       "\"%1\" está vazio.")
+            .arg(QDir::toNativeSeparators(win::keyFilePath())),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    clickLabel(screen->lblPrenc);
+    dialogs->verifyDone();
+    EXPECT_FALSE(shell::mdiFrame().isLoaded());
+    EXPECT_FALSE(common::state().dbVurez);
 }
 
 TEST_F(Wired, TheImportScreenKeepsTheMainScreenDisabledUntilItCloses) {
