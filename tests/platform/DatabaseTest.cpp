@@ -1,5 +1,6 @@
-#include "TestProgramFolder.h"
 #include "platform/db/Database.h"
+#include "FileBytes.h"
+#include "TestProgramFolder.h"
 #include "platform/win/Settings.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <utility>
 
 using namespace veq::db;
+using veq::test::bytesOf;
+using veq::test::writeBytes;
 
 namespace {
 
@@ -222,17 +225,6 @@ TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone
     for (const auto& c : cases)
         EXPECT_EQ(Database::plainFileUserVersion(file(c.name)), c.version) << c.name;
     EXPECT_FALSE(QFile::exists(file("none.db")));
-}
-
-QByteArray bytesOf(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& file, const QByteArray& bytes) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // The log a program that stopped without closing the database left beside it: whether it holds a

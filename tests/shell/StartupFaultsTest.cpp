@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <array>
 #include <functional>
 #include <sys/stat.h>
 
@@ -46,6 +47,26 @@ protected:
     }
 
     QString database() const { return win::databasePath(); }
+
+    // The database, its log and the log's index, in that order: their bytes now.
+    using EngineFiles = std::array<QByteArray, 3>;
+    static constexpr std::array<const char*, 3> kEngineSuffixes = {"", "-wal", "-shm"};
+    EngineFiles engineFilesNow() const {
+        EngineFiles files;
+        for (size_t i = 0; i < files.size(); ++i)
+            files[i] = bytesOf(database() + QLatin1String(kEngineSuffixes[i]));
+        return files;
+    }
+    // Writes them back, as a program killed while it held them leaves them.
+    void putBack(const EngineFiles& files) const {
+        for (size_t i = 0; i < files.size(); ++i)
+            writeBytes(database() + QLatin1String(kEngineSuffixes[i]), files[i]);
+    }
+    void expectUnchanged(const EngineFiles& files) const {
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(bytesOf(database() + QLatin1String(kEngineSuffixes[i])) == files[i])
+                << "changed: the database" << kEngineSuffixes[i];
+    }
 
     // Every file of the operator's folder and its bytes; the lock and the database's journals,
     // which any open of it makes, aside (journals beside anything else are counted).
@@ -531,17 +552,14 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
 // told is what the copy needs, all of it, and what is free when the words are shown, once the
 // copy is gone; the start opens nothing, and the files stay byte for byte.
 TEST_F(StartupFaults, TooLittleRoomForTheCopyOfACrashsLogIsToldWithAllItNeeds) {
-    const char* const suffixes[] = {"", "-wal", "-shm"};
-    QByteArray files[3];
+    EngineFiles files;
     {
         auto db = db::Database::open(database(), kTestDatabaseKey);
         db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                    "VALUES (500, 1, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-        for (int i = 0; i < 3; ++i)
-            files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
+        files = engineFilesNow();
     }
-    for (int i = 0; i < 3; ++i)
-        writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
+    putBack(files);
     ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
     const qint64 copies = files[0].size() + files[1].size();
     // Room for the database and its log, not for the log's index beside them.
@@ -580,22 +598,17 @@ TEST_F(StartupFaults, TooLittleRoomForTheCopyOfACrashsLogIsToldWithAllItNeeds) {
     EXPECT_GE(bytes(3, 4), copies + 32 * 1024) << said.toStdString();
     EXPECT_LT(bytes(1, 2), bytes(3, 4)) << said.toStdString();
     screen.reset();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i])
-            << "changed: the database" << suffixes[i];
+    expectUnchanged(files);
     EXPECT_EQ(operatorFiles(), before);
     EXPECT_EQ(workLeftBeside(database()), QStringList());
 }
 
-// A lock file this user cannot open that no process here holds (another user's, or its
-// permissions taken away; on a shared folder another machine's live lock looks the same): the
 // A newer version that stopped without closing the database left its new version in the log
 // alone, on a disk with no room left: the log cannot be copied to be read, and the start is
 // refused with words that say so, without opening the database: it, its log and its index stay
 // byte for byte.
 TEST_F(StartupFaults, ANewerVersionInTheLogOnAFullDiskIsRefusedAndNothingIsWritten) {
-    const char* const suffixes[] = {"", "-wal", "-shm"};
-    QByteArray files[3];
+    EngineFiles files;
     {
         auto newer = db::Database::open(database(), kTestDatabaseKey);
         newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -603,16 +616,13 @@ TEST_F(StartupFaults, ANewerVersionInTheLogOnAFullDiskIsRefusedAndNothingIsWritt
         newer->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                       "VALUES (500, 1, 'POSTO NOVO', 1)"));
         // The files as the stopped program leaves them, taken while it holds them.
-        for (int i = 0; i < 3; ++i)
-            files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
+        files = engineFilesNow();
     }
-    for (int i = 0; i < 3; ++i)
-        writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
+    putBack(files);
     ASSERT_FALSE(files[1].isEmpty());
     if (!fillSmallDisk())
         GTEST_SKIP() << "no tmpfs can be mounted here";
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i]) << i;
+    ASSERT_TRUE(engineFilesNow() == files);
     const QStringList before = operatorFiles();
     const QString folder = native(win::dataDir());
     dialogs->expectMessageContaining(
@@ -635,13 +645,13 @@ TEST_F(StartupFaults, ANewerVersionInTheLogOnAFullDiskIsRefusedAndNothingIsWritt
                                   .arg(native(database()))))
         << said.toStdString();
     screen.reset();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(bytesOf(database() + QLatin1String(suffixes[i])) == files[i])
-            << "changed: the database" << suffixes[i];
+    expectUnchanged(files);
     EXPECT_EQ(operatorFiles(), before);
     EXPECT_EQ(workLeftBeside(database()), QStringList());
 }
 
+// A lock file this user cannot open that no process here holds (another user's, or its
+// permissions taken away; on a shared folder another machine's live lock looks the same): the
 // start is refused, naming it and what to do, and the file stays as it was.
 TEST_F(StartupFaults, ALockFileTheUserCannotOpenRefusesTheStartAndStays) {
     if (runsAsRoot()) {
