@@ -16,7 +16,9 @@ if ! git rev-parse --verify --quiet "$base^{commit}" >/dev/null; then
     echo "check-format: no commit $base here (a shallow clone?): nothing to compare with"
     exit 0
 fi
-changes=$(git diff -U0 --no-color "$base" -- '*.cpp' '*.h' | "$formatter" -p1 -binary clang-format-16)
+# A hunk that only removes lines has no line to check; the formatter refuses one at a file's top.
+changes=$(git diff -U0 --no-color "$base" -- '*.cpp' '*.h' | sed -E '/^@@ [^+]*\+[0-9]+,0 @@/d' |
+    "$formatter" -p1 -binary clang-format-16)
 if [ -n "$changes" ]; then
     echo "$changes"
     echo "check-format: the lines above, changed since $base, do not follow .clang-format;" \
