@@ -116,8 +116,9 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
             win::kDiskFull,
             QStringLiteral("%1 para guardar uma cópia do banco de dados em \"%2\". %3 e tente de "
                            "novo.")
-                .arg(win::asSentence(win::noRoomOnDiskOf(folder)),
-                     QDir::toNativeSeparators(copyPath), win::noRoomRemedy()));
+                .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)),
+                     QDir::toNativeSeparators(copyPath), win::noRoomRemedy(error)))
+            .failing({win::FileAct::Write, copyPath, error});
     // A read refused is of the database, told as a read; a write refused names the copy.
     if (!readFrom.isEmpty()) {
         const win::FileFailure failure{win::FileAct::Read, readFrom, error};
@@ -143,6 +144,14 @@ bool lacksRoomFor(const QString& folder, qint64 bytes) {
     const QStorageInfo storage(folder);
     return storage.isValid() && storage.bytesAvailable() >= 0 &&
            storage.bytesAvailable() < std::max<qint64>(bytes, 0) + 64 * 1024;
+}
+
+int systemErrorOf(const std::exception& error) {
+    if (const auto* engine = dynamic_cast<const db::EngineError*>(&error))
+        return engine->systemError();
+    if (const auto* runTime = dynamic_cast<const win::RunTimeError*>(&error))
+        return runTime->systemFailure().error;
+    return 0;
 }
 
 bool failedForWantOfRoom(const std::exception& error, const QString& folder, qint64 bytes) {

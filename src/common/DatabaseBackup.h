@@ -119,5 +119,8 @@ bool lacksRoomFor(const QString& folder, qint64 bytes);
 // said so, or, whatever code they gave, the disk has no room for it now (what the failed write
 // left is gone by then, so the room is measured).
 bool failedForWantOfRoom(const std::exception& error, const QString& folder, qint64 bytes);
+// The system's error number a failure carries (the engine's refusal of a file, a call on a file
+// the program raised); 0 when it carries none.
+int systemErrorOf(const std::exception& error);
 
 } // namespace veq::common

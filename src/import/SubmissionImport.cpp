@@ -181,6 +181,7 @@ FileOutcome importSubmission(ImportSession& session, LineSource& lines, const QS
             fileName, QStringLiteral("%1; nenhum registro deste arquivo foi gravado. %2")
                           .arg(where, databaseWriteFailure(e, folder))));
         outcome.diskFull = isDiskFull(e, folder);
+        outcome.roomError = common::systemErrorOf(e);
         return outcome;
     }
     outcome.imported = true;
@@ -235,9 +236,9 @@ bool isDiskFull(const std::exception& error, const QString& folder) {
         error, folder, QFileInfo(QDir(folder).filePath(win::kDatabaseFileName)).size());
 }
 
-QString diskFullMessage(const QString& folder) {
+QString diskFullMessage(const QString& folder, int error) {
     return QStringLiteral("%1 para montar o novo banco de dados. %2 e importe de novo.")
-        .arg(win::asSentence(win::noRoomOnDiskOf(folder)), win::noRoomRemedy());
+        .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)), win::noRoomRemedy(error));
 }
 
 QString databaseWriteFailure(const std::exception& error, const QString& folder) {
@@ -247,7 +248,7 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
     if (runTime && runTime->number() == win::kDiskFull)
         return runTime->description();
     if (isDiskFull(error, folder))
-        return diskFullMessage(folder);
+        return diskFullMessage(folder, common::systemErrorOf(error));
     if (const auto* engine = dynamic_cast<const db::EngineError*>(&error)) {
         if (!engine->explanation().isEmpty())
             return engine->explanation();

@@ -37,6 +37,8 @@ struct FileOutcome {
     QString message;
     // The disk holding the database is full: no later file can come in either.
     bool diskFull = false;
+    // The system's error that told it (the user's quota is no full disk); 0 when none did.
+    int roomError = 0;
     int rowsInserted = 0;
     std::vector<LeftOutRow> leftOut;
 };
@@ -114,8 +116,8 @@ QString unreadable(const QString& fileName, const win::FileFailure& failure);
 // The operator's words for a failure to write the database in `folder` (a full disk, a folder
 // that cannot be written): what happened and what to do; the engine's own text never alone.
 QString databaseWriteFailure(const std::exception& error, const QString& folder);
-// The words for a full disk under `folder`.
-QString diskFullMessage(const QString& folder);
+// The words for a full disk under `folder`, told by the system's `error` where one told it.
+QString diskFullMessage(const QString& folder, int error = 0);
 // True when the failure is a full disk.
 bool isDiskFull(const std::exception& error, const QString& folder);
 

@@ -113,17 +113,20 @@ QString freeSpace(const QString& folder) {
 }
 
 // No room on the disk of the database at `path` for the work `toDo` (the start opens it, unless
-// told otherwise); `unchanged` says what stayed as it was.
+// told otherwise); `unchanged` says what stayed as it was. `error`: the system's error that told
+// it, where one did (the user's quota is told as such, without the room on the disk).
 [[noreturn]] void diskFull(const QString& path, const QString& toDo = {},
-                           const QString& unchanged = {}) {
+                           const QString& unchanged = {}, int error = 0) {
     const QString folder = QFileInfo(path).absolutePath();
+    const QString room =
+        win::roomOnDiskTells(error) ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder)) : QString();
     unavailable(win::kDiskFull,
-                QStringLiteral("%1 para %2 (livres: %3).\r\n%4 e abra o programa de novo. %5")
-                    .arg(win::asSentence(win::noRoomOnDiskOf(folder, true)),
+                QStringLiteral("%1 para %2%3.\r\n%4 e abra o programa de novo. %5")
+                    .arg(win::asSentence(win::noRoomOnDiskOf(folder, true, error)),
                          toDo.isEmpty()
                              ? QStringLiteral("abrir o banco de dados \"%1\"").arg(native(path))
                              : toDo,
-                         freeSpace(folder), win::noRoomRemedy(),
+                         room, win::noRoomRemedy(error),
                          unchanged.isEmpty() ? QStringLiteral("O banco de dados não foi alterado.")
                                              : unchanged));
 }
@@ -368,7 +371,7 @@ bool opensWith(const QString& path, const QString& key) {
     case Refusal::Damaged:
         unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
     case Refusal::DiskFull:
-        diskFull(path);
+        diskFull(path, {}, {}, e.systemError());
     case Refusal::NoPermission:
         noPermission(path, false);
     case Refusal::ReadOnly:
@@ -404,7 +407,7 @@ QString createFromTemplate(const QString& path) {
     const QString noneMade = QStringLiteral("Nenhum banco de dados foi criado.");
     if (const int error = markFirstDatabase(path)) {
         if (win::outOfRoom(error))
-            diskFull(path, creating, noneMade);
+            diskFull(path, creating, noneMade, error);
         unavailable(win::kPathFileAccessError,
                     QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                         .arg(creating, win::refusedWrite(path, error),
@@ -428,7 +431,7 @@ QString createFromTemplate(const QString& path) {
     } catch (const std::exception& e) {
         removeLeftovers(path);
         if (outOfRoom(e, path, QFileInfo(templatePath).size()))
-            diskFull(path, creating, noneMade);
+            diskFull(path, creating, noneMade, common::systemErrorOf(e));
         const QString cause = inSentence(describe(std::current_exception(), path));
         unavailable(
             win::kPathFileAccessError,
@@ -449,11 +452,13 @@ QString createFromTemplate(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     const qint64 bytes = QFileInfo(copy).size();
     bool room = win::outOfRoom(error);
+    int told = error;
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             room = common::failedForWantOfRoom(e, folder, bytes);
+            told = common::systemErrorOf(e);
         }
     } else if (!win::namesItsCause(error)) {
         // A code that names no cause of its own: the room left tells.
@@ -465,7 +470,7 @@ QString createFromTemplate(const QString& path) {
     const QString restoring = QStringLiteral("restaurar a cópia \"%1\" como banco de dados %2")
                                   .arg(native(copy), asKnown(path));
     if (room)
-        diskFull(path, restoring, nothingRestored);
+        diskFull(path, restoring, nothingRestored, told);
     const QString cause = inSentence(failure ? describe(failure, path)
                                              : win::refusedWrite(win::databasePath(), error));
     unavailable(win::kPathFileAccessError,
@@ -851,10 +856,10 @@ QString describe(std::exception_ptr error, const QString& path) {
         if (e.refusal() == db::EngineError::Refusal::Damaged)
             unavailable(db::kDamagedDatabase, common::damagedDatabaseMessage(path));
         if (outOfRoom(e, path, QFileInfo(path).size()))
-            diskFull(path, toDo);
+            diskFull(path, toDo, {}, e.systemError());
     } catch (const std::exception& e) {
         if (outOfRoom(e, path, QFileInfo(path).size()))
-            diskFull(path, toDo);
+            diskFull(path, toDo, {}, common::systemErrorOf(e));
     }
     QString cause = describe(error, path);
     if (!cause.endsWith(QLatin1Char('.')))
@@ -1204,7 +1209,7 @@ QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves)
                            "abrir o banco de dados \"%2\"")
                 .arg(native(log), native(path));
         if (!reading && win::outOfRoom(error))
-            diskFull(path, keeping, unchanged);
+            diskFull(path, keeping, unchanged, error);
         const QString failed = reading ? log : kept;
         const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
         unavailable(
@@ -1349,11 +1354,16 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         // are measured against the room left.
         const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
         const bool namesFullDisk = own && own->number() == win::kDiskFull;
+        const int error = common::systemErrorOf(e);
+        const QString folder = QFileInfo(path).absolutePath();
         result.failure =
             !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
-                ? QStringLiteral("%1 (livres: %2). %3.")
-                      .arg(win::noRoomOnDiskOf(QFileInfo(path).absolutePath(), true),
-                           freeSpace(QFileInfo(path).absolutePath()), win::noRoomRemedy())
+                ? QStringLiteral("%1%2. %3.")
+                      .arg(win::noRoomOnDiskOf(folder, true, error),
+                           win::roomOnDiskTells(error)
+                               ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
+                               : QString(),
+                           win::noRoomRemedy(error))
                 : describe(std::current_exception(), path);
     }
     if (result.how != DatabaseStart::Upgraded) {

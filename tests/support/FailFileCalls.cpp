@@ -9,8 +9,9 @@
 // between them.
 //
 //   VEQ_FAIL_CALL   write (write, pwrite, writev), fsync (fsync, fdatasync), rename (rename,
-//                   renameat, renameat2), read (read, pread), open (open, openat) or mkdir
-//                   (mkdir, mkdirat); the 64-bit names of each too
+//                   renameat, renameat2), read (read, pread), open (open, openat), openw (an open
+//                   for writing: open, openat without O_RDONLY) or mkdir (mkdir, mkdirat); the
+//                   64-bit names of each too
 //   VEQ_FAIL_ERROR  the error the failed call gives, as its number (28 for ENOSPC)
 //   VEQ_FAIL_AT     N, from 1; "N+": the N-th and every later one (a disk that keeps failing)
 //   VEQ_FAIL_PATH   when set, a pattern (fnmatch, `*` matching `/` too) of the paths counted
@@ -138,6 +139,13 @@ bool failsOnPath(const char* kind, int at, const char* path) {
     return failsNow(kind, whole);
 }
 
+// Whether an open of `path` with `flags` is one to fail: any open, or one for writing.
+bool failsOpen(int at, const char* path, int flags) {
+    if (wants("openw"))
+        return (flags & O_ACCMODE) != O_RDONLY && failsOnPath("openw", at, path);
+    return failsOnPath("open", at, path);
+}
+
 // The mode an open's caller passed, when it makes a file.
 mode_t modeOf(int flags, va_list arguments) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
@@ -251,7 +259,7 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    return failsOnPath("open", AT_FDCWD, path) ? -1 : call(path, flags, mode);
+    return failsOpen(AT_FDCWD, path, flags) ? -1 : call(path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
@@ -261,7 +269,7 @@ __attribute__((visibility("default"))) int open64(const char* path, int flags, .
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    return failsOnPath("open", AT_FDCWD, path) ? -1 : call(path, flags, mode);
+    return failsOpen(AT_FDCWD, path, flags) ? -1 : call(path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int openat(int folder, const char* path, int flags, ...) {
@@ -271,7 +279,7 @@ __attribute__((visibility("default"))) int openat(int folder, const char* path, 
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    return failsOnPath("open", folder, path) ? -1 : call(folder, path, flags, mode);
+    return failsOpen(folder, path, flags) ? -1 : call(folder, path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int openat64(int folder, const char* path, int flags, ...) {
@@ -281,7 +289,7 @@ __attribute__((visibility("default"))) int openat64(int folder, const char* path
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    return failsOnPath("open", folder, path) ? -1 : call(folder, path, flags, mode);
+    return failsOpen(folder, path, flags) ? -1 : call(folder, path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int mkdir(const char* path, mode_t mode) {

@@ -32,15 +32,17 @@ extern "C" void veq_fail_arm();
 extern "C" void veq_fail_disarm();
 extern "C" int veq_fail_failed();
 
-// While it lives, the test's own process fails every `call` (write, fsync, rename, read, open or
-// mkdir) on a file or folder whose path matches `pattern` (fnmatch, `*` matching `/` too; every
-// path when empty) with `error`, from the `from`-th such call on: a disk that keeps failing.
+// While it lives, the test's own process fails every `call` (write, fsync, rename, read, open,
+// openw (an open for writing) or mkdir) on a file or folder whose path matches `pattern` (fnmatch,
+// `*` matching `/` too; every path when empty) with `error`, from the `from`-th such call on: a
+// disk that keeps failing; or only that one (`onwards` false): a disk that hiccups.
 class FailingCallsHere {
 public:
-    FailingCallsHere(const char* call, int error, const QString& pattern, int from = 1) {
+    FailingCallsHere(const char* call, int error, const QString& pattern, int from = 1,
+                     bool onwards = true) {
         qputenv("VEQ_FAIL_CALL", call);
         qputenv("VEQ_FAIL_ERROR", QByteArray::number(error));
-        qputenv("VEQ_FAIL_AT", QByteArray::number(from) + '+');
+        qputenv("VEQ_FAIL_AT", QByteArray::number(from) + (onwards ? "+" : ""));
         qputenv("VEQ_FAIL_PATH", pattern.toLocal8Bit());
         qunsetenv("VEQ_FAIL_LOG");
         veq_fail_arm();

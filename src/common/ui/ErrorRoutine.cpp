@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <optional>
 
 namespace veq::common {
 
@@ -32,6 +33,9 @@ struct CurrentError {
     db::EngineError::FailedCall failedCall = db::EngineError::FailedCall::Unknown;
     // A save the program refused: `description` holds the operator's words, whole.
     bool refusedSave = false;
+    // The engine's refusal as it came, with the system's error behind it, for the one teller of
+    // a refused file (win::databaseRefusalText()).
+    std::optional<db::EngineError> engine;
 };
 
 CurrentError describe(std::exception_ptr error) {
@@ -55,6 +59,7 @@ CurrentError describe(std::exception_ptr error) {
                    e.refusal(),
                    e.statement(),
                    e.failedCall()};
+        current.engine = e;
     } catch (const win::RunTimeError& e) {
         current = {false, e.number(), e.description(), e.source()};
     } catch (const std::bad_alloc&) {
@@ -134,10 +139,11 @@ QString listed(const QStringList& words) {
 }
 
 // The refusals of the database's file itself: the disk, its room, a permission, another program,
-// damage, a key that no longer opens it. Their words name that cause from the first one on.
-bool refusesTheFile(db::EngineError::Refusal refusal) {
+// damage, a key that no longer opens it, a disk not there, or a call on the file the system
+// refused for a cause of its own. Their words name that cause from the first one on.
+bool refusesTheFile(const CurrentError& e) {
     using Refusal = db::EngineError::Refusal;
-    switch (refusal) {
+    switch (e.refusal) {
     case Refusal::DiskFull:
     case Refusal::ReadOnly:
     case Refusal::Busy:
@@ -145,7 +151,11 @@ bool refusesTheFile(db::EngineError::Refusal refusal) {
     case Refusal::Damaged:
     case Refusal::WrongKey:
     case Refusal::DiskFailure:
+    case Refusal::NotThere:
         return true;
+    case Refusal::Other:
+        return e.engine && e.engine->systemError() != 0 &&
+               e.failedCall != db::EngineError::FailedCall::Unknown;
     default:
         return false;
     }
@@ -159,8 +169,8 @@ QString fileRefusal(const CurrentError& e, SaveAction action, bool saving, const
     const bool reading =
         !saving && e.statement == Statement::Other && action == SaveAction::Unknown;
     const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
-    db::EngineError error(e.number, e.description, e.source);
-    error.at(e.table, {}, e.refusal).failingIn(e.failedCall);
+    // The refusal as the engine raised it, its system error with it.
+    const db::EngineError error = e.engine ? *e.engine : db::EngineError(e.number, e.description);
     // The folder of the file itself, where the database's name is a link to it.
     const QString folder = QFileInfo(win::replacedFile(win::databasePath())).absolutePath();
     const QString notDone = reading ? QStringLiteral("Os dados%1 não puderam ser lidos")
@@ -221,7 +231,7 @@ QString refusedPlace(const CurrentError& e, SaveAction action, Screens screens, 
                               "informadas.")
             .arg(ofTable);
     default:
-        if (refusesTheFile(e.refusal))
+        if (refusesTheFile(e))
             return fileRefusal(e, action, saving, ofTable);
         break;
     }
@@ -294,7 +304,7 @@ void Tratar_Erro(std::exception_ptr error, const RefusalWords& words) {
             lines << current.explanation;
         const SaveAction action = actionOf(current, words.action);
         // A refusal of the file is no unforeseen error: its first words name its cause.
-        if (!refusesTheFile(current.refusal))
+        if (!refusesTheFile(current))
             lines << engineMessage(current, action);
         lines << refusedPlace(current,
                               words.action == SaveAction::Unknown &&

@@ -1,6 +1,7 @@
 #include "import/ui/frmImportacao.h"
 
 #include "common/ChosenStatement.h"
+#include "common/DatabaseBackup.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/ui/ErrorRoutine.h"
@@ -221,7 +222,7 @@ void frmImportacao::cmdImprt_Click() {
         if (result == FileResult::DiskFull) {
             txtTotalLidos->setText(QStringLiteral("0"));
             showBatchEnd(QStringLiteral("A importação foi interrompida: %1\n\n%2")
-                             .arg(diskFullMessage(folder), kUnchanged),
+                             .arg(diskFullMessage(folder, roomError_), kUnchanged),
                          Critical, kTitle);
             return;
         }
@@ -323,8 +324,10 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
     try {
         file = batch.examine(DirImp, name);
     } catch (const std::exception& e) {
-        if (isDiskFull(e, batch.folder()))
+        if (isDiskFull(e, batch.folder())) {
+            roomError_ = common::systemErrorOf(e);
             return FileResult::DiskFull;
+        }
         refused_ << QStringLiteral("O Arquivo %1 não foi importado: %2")
                         .arg(name, databaseWriteFailure(e, batch.folder()));
         return FileResult::Refused;
@@ -349,8 +352,10 @@ frmImportacao::FileResult frmImportacao::importListedFile(ImportBatch& batch,
     bar.ShowModal();
     setEnabled(true);
     bar.batch = nullptr;
-    if (bar.outcome.diskFull)
+    if (bar.outcome.diskFull) {
+        roomError_ = bar.outcome.roomError;
         return FileResult::DiskFull;
+    }
     if (!bar.outcome.imported) {
         refused_ << bar.outcome.message;
         return FileResult::Refused;

@@ -74,6 +74,8 @@ private:
     // Gathered for the closing box: the files refused and why, the files that are no
     // submission files, the rows left out for want of their master row.
     QStringList refused_;
+    // The system's error of a batch stopped for want of room (0: none told).
+    int roomError_ = 0;
     QStringList skipped_;
     QStringList leftOut_;
 };

@@ -66,12 +66,16 @@ QString messageOf(sqlite3* handle) {
     return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
 }
 
-// The refusal a system error stands for; Other for one that names none.
+// The refusal a system error stands for; Other for one that names none. Every cause the words
+// for the system's errors tell apart has its kind here, so that the engine's refusal reaches them
+// with it: the room (the disk, the user's quota, a file grown past what the medium takes), a
+// permission, a read-only medium, a failing device, a file, folder or medium not there.
 EngineError::Refusal refusalOfSystemError(int error) {
     using Refusal = EngineError::Refusal;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return Refusal::DiskFull;
     case EACCES:
     case EPERM:
@@ -80,9 +84,29 @@ EngineError::Refusal refusalOfSystemError(int error) {
         return Refusal::ReadOnly;
     case EIO:
         return Refusal::DiskFailure;
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+        return Refusal::NotThere;
     default:
         return Refusal::Other;
     }
+}
+
+// The engine's kept error where it names nothing of a file that is there: none, or "not found".
+bool notFoundOrNone(int error) {
+    return error == 0 || error == ENOENT || error == ENOTDIR;
+}
+
+// Whether `error` names the cause of a failed call on a file. A file not found does not: the
+// engine, refused the open of a file for writing, tries it for reading without making it, and
+// that second open's "not found" is what it keeps.
+bool namesCause(int error) {
+    return error != ENOENT && error != ENOTDIR &&
+           refusalOfSystemError(error) != EngineError::Refusal::Other;
 }
 
 // The error the file of the schema `schema` ("main", or copyWithKey()'s attachment "copia") kept
@@ -101,12 +125,10 @@ int fileError(sqlite3* handle, const char* schema) {
 int systemErrorOf(sqlite3* handle) {
     if (!handle)
         return 0;
-    if (const int error = sqlite3_system_errno(handle);
-        refusalOfSystemError(error) != EngineError::Refusal::Other)
+    if (const int error = sqlite3_system_errno(handle); namesCause(error))
         return error;
     for (const char* schema : {"copia", "main"})
-        if (const int error = fileError(handle, schema);
-            refusalOfSystemError(error) != EngineError::Refusal::Other)
+        if (const int error = fileError(handle, schema); namesCause(error))
             return error;
     return sqlite3_system_errno(handle);
 }
@@ -160,12 +182,32 @@ EngineError::FailedCall failedCallOf(int code) {
     }
 }
 
+// What the system refuses now of the database at `path` and the files the engine keeps beside it
+// (its log and the log's index), for writing: the error of the first that refuses, or of their
+// folder, where the engine makes them; 0 when none does. Asked without opening them: closing a
+// file of the database in this process would drop the locks its connections hold on it.
+int refusalBeside(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
+            return errno;
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(folder.constData(), W_OK) != 0 ? errno : 0;
+}
+
 // A call on the file that failed at an open is a read, whatever call the engine names (it names
 // some only as a failed call): an open reads the file's header and its schema, and writes nothing.
 [[noreturn]] void refuseOpening(sqlite3* handle, int code, const QString& path) {
     const QString why = messageOf(handle);
     EngineError::Refusal refusal = refusalOf(handle, code);
-    const int systemError = systemErrorOf(handle);
+    int systemError = systemErrorOf(handle);
+    // A refused open of a file that is there (the database, or the files the engine makes beside
+    // it): the "not found" the engine kept is its second try's, not the cause.
+    if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) && QFileInfo::exists(path)) {
+        systemError = refusalBeside(path);
+        refusal = refusalOfSystemError(systemError);
+    }
     // A first page the disk failed to give reads as one no key opens: the disk is told, not the
     // key.
     const int fileFailure = handle ? fileError(handle, "main") : 0;
@@ -308,11 +350,45 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags, bool im
 }
 } // namespace
 
+namespace {
+// Whether the engine could open the log beside the file (or the log's index) only for reading,
+// the file itself writable: refused an open for writing, it opens them for reading and tells it
+// only at the connection's first write, every write after it refused alike. Asked by taking the
+// write lock, without waiting for another connection that holds it (which the log lets write).
+bool logOnlyReadable(sqlite3* handle) {
+    if (sqlite3_db_readonly(handle, "main") != 0)
+        return false;
+    sqlite3_busy_timeout(handle, 0);
+    const int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    return (rc & 0xff) == SQLITE_READONLY;
+}
+} // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
-    std::unique_ptr<Database> db(
-        new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
-    db->configure();
-    return db;
+    // A connection that could only read its log is opened again once (a disk that failed one
+    // open); a second that can only read is refused, with what the system refuses now.
+    for (int attempt = 0;; ++attempt) {
+        std::unique_ptr<Database> db(
+            new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+        db->configure();
+        if (!logOnlyReadable(db->handle_)) {
+            db->logReopened_ = attempt > 0;
+            return db;
+        }
+        if (attempt > 0) {
+            const int error = refusalBeside(path);
+            throw EngineError(kCannotOpenDatabase,
+                              QStringLiteral("The log beside the database file '%1' could be "
+                                             "opened only for reading.")
+                                  .arg(path))
+                .at({}, {}, refusalOfSystemError(error))
+                .failingIn(EngineError::FailedCall::Other)
+                .withSystemError(error);
+        }
+    }
 }
 
 std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QString& key) {
@@ -344,7 +420,23 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
     Database db(openWithKey(source, sourceKey, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), source);
     sqlite3_extended_result_codes(db.handle_, 1);
     const int version = db.userVersion();
-    db.execute(QStringLiteral("ATTACH DATABASE ? AS copia KEY ?"), {target, targetKey});
+    try {
+        db.execute(QStringLiteral("ATTACH DATABASE ? AS copia KEY ?"), {target, targetKey});
+    } catch (EngineError& e) {
+        // The copy that could not be made: its own error, or what its folder refuses now (the
+        // engine keeps its second try's "not found", and the source is not the file refused).
+        if (e.failedCall() != EngineError::FailedCall::Unknown) {
+            int error = sqlite3_system_errno(db.handle_);
+            if (notFoundOrNone(error)) {
+                const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+                error = ::access(folder.constData(), W_OK) != 0 ? errno : 0;
+            }
+            e.at(e.table(), {}, refusalOfSystemError(error))
+                .failingIn(EngineError::FailedCall::Write)
+                .withSystemError(error);
+        }
+        throw;
+    }
     try {
         db.scalar(QStringLiteral("SELECT sqlcipher_export('copia')"));
     } catch (EngineError& e) {
@@ -625,13 +717,11 @@ void Database::raise(int code, const QString& sql) const {
     const QString engineMessage = messageOf(handle_);
     const WrittenPlace place = writtenPlace(sql, engineMessage);
     using Refusal = EngineError::Refusal;
-    const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other) {
+    const auto placed = [&](EngineError error, Refusal refusal = Refusal::Other,
+                            int systemError = 0) {
         error.at(place.table, {}, refusal);
         error.naming(place.columns).during(place.statement).failingIn(failedCallOf(code));
-        if (refusal == Refusal::DiskFull || refusal == Refusal::ReadOnly ||
-            refusal == Refusal::NoPermission || refusal == Refusal::DiskFailure)
-            error.withSystemError(systemErrorOf(handle_));
-        return error;
+        return error.withSystemError(systemError);
     };
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -652,6 +742,13 @@ void Database::raise(int code, const QString& sql) const {
         break;
     }
     Refusal refusal = refusalOf(handle_, code);
+    int systemError = systemErrorOf(handle_);
+    // As at an open: a file there that the engine could not open (its log, the log's index).
+    if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) &&
+        QFileInfo::exists(path_)) {
+        systemError = refusalBeside(path_);
+        refusal = refusalOfSystemError(systemError);
+    }
     if (code == SQLITE_CONSTRAINT_NOTNULL)
         refusal = Refusal::MissingValue;
     else if (code == SQLITE_CONSTRAINT_CHECK)
@@ -659,7 +756,12 @@ void Database::raise(int code, const QString& sql) const {
     throw placed(EngineError(kUnexpectedEngineError, QStringLiteral("Unexpected engine error %1: %2")
                                                          .arg(code)
                                                          .arg(engineMessage)),
-                 refusal);
+                 refusal,
+                 refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
+                         (refusal != Refusal::Other ||
+                          failedCallOf(code) != EngineError::FailedCall::Unknown)
+                     ? systemError
+                     : 0);
 }
 
 int Database::execute(const QString& sql, const Params& params, ExecOption) {

@@ -97,6 +97,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // open() found the log beside the file opened only for reading (the disk refused its open
+    // for writing) and opened the connection again, which can write.
+    bool logReopened() const { return logReopened_; }
 
     // Runs one statement with `?` parameters bound by type; returns the rows it changed.
     int execute(const QString& sql, const Params& params = {}, ExecOption option = ExecOption::None);
@@ -178,6 +181,7 @@ private:
     sqlite3* handle_ = nullptr;
     QString path_;
     bool inTransaction_ = false;
+    bool logReopened_ = false;
 };
 
 // A statement prepared once and run many times with new parameters: bulk work (the import, the

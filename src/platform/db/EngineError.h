@@ -40,9 +40,10 @@ public:
     // What the failed statement did.
     enum class Statement { Other, Insert, Update, Delete };
     Statement statement() const { return statement_; }
-    // The kind of refusal, for a message in the operator's words. The last four come from a
+    // The kind of refusal, for a message in the operator's words. The last five come from a
     // file that cannot be read: no permission, a damaged file, a key that does not open it, a
-    // disk that fails to read or write it (the file itself may be whole).
+    // disk that fails to read or write it (the file itself may be whole), a file, folder or disk
+    // that is not there (a medium pulled out, not mounted).
     enum class Refusal {
         Other,
         MissingValue,
@@ -53,7 +54,8 @@ public:
         NoPermission,
         Damaged,
         WrongKey,
-        DiskFailure
+        DiskFailure,
+        NotThere
     };
     Refusal refusal() const { return refusal_; }
     // What the engine was doing with the file when the system failed it, where the engine said:

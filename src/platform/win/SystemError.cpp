@@ -176,6 +176,21 @@ QString noRoomRemedy() {
     return QStringLiteral("Libere espaço nesse disco");
 }
 
+QString noRoomOnDiskOf(const QString& folder, bool dataFolder, int error) {
+    if (error != EDQUOT)
+        return noRoomOnDiskOf(folder, dataFolder);
+    return QStringLiteral("a cota de espaço do seu usuário no disco da pasta %1\"%2\" acabou")
+        .arg(dataFolder ? QStringLiteral("de dados ") : QString(), native(folder));
+}
+
+QString noRoomRemedy(int error) {
+    return error == EDQUOT ? remedyFor(EDQUOT, FileAct::Write) : noRoomRemedy();
+}
+
+bool roomOnDiskTells(int error) {
+    return error != EDQUOT;
+}
+
 namespace {
 
 QString dataSize(qint64 bytes) {
@@ -234,8 +249,9 @@ QString asSentence(QString words) {
 QString remedyFor(int error, FileAct /*act*/) {
     switch (error) {
     case ENOSPC:
-    case EFBIG:
         return QStringLiteral("Libere espaço nessa unidade");
+    case EFBIG:
+        return QStringLiteral("Use uma unidade que aceite arquivos desse tamanho");
     case EDQUOT:
         return QStringLiteral("Apague arquivos seus que não servem mais nessa unidade ou peça ao "
                               "administrador do computador uma cota maior");
@@ -256,6 +272,22 @@ QString remedyFor(int error, FileAct /*act*/) {
         // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
         return QStringLiteral("Corrija isso");
     }
+}
+
+namespace {
+// A file or folder not found (or no cause known): the file gone from its folder.
+bool gone(int error) {
+    return error == 0 || error == ENOENT || error == ENOTDIR;
+}
+} // namespace
+
+QString logReopenedWords(const QString& database, const QString& folder) {
+    return QStringLiteral("Ao abrir o banco de dados \"%1\", o sistema só deixou abrir para "
+                          "leitura o arquivo \"%1-wal\", que guarda as gravações: o disco da "
+                          "pasta \"%2\" falhou ou recusou a abertura para gravação. O programa "
+                          "abriu o banco de dados de novo, e as gravações funcionam. Se isso "
+                          "acontecer de novo, verifique o disco dessa pasta.")
+        .arg(native(database), native(folder));
 }
 
 QString wrongKeyText(const QString& keyAtFault, bool certain) {
@@ -296,6 +328,10 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
         if (error.systemError() == EDQUOT)
             return QStringLiteral("a cota de espaço do seu usuário no disco %1 acabou")
                 .arg(thePasta("da"));
+        if (error.systemError() == EFBIG)
+            return QStringLiteral("o banco de dados ficou maior do que o disco %1 aceita para um "
+                                  "arquivo")
+                .arg(thePasta("da"));
         if (!folder.isEmpty())
             return noRoomOnDiskOf(folder);
         return QStringLiteral("não há espaço livre no disco %1").arg(thePasta("da"));
@@ -318,9 +354,31 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
     case Refusal::WrongKey:
         return QStringLiteral("o banco de dados não abre mais com a chave do programa: %1")
             .arg(wrongKeyText(QStringLiteral("o arquivo da chave foi trocado"), false));
+    case Refusal::NotThere:
+        // A file or folder not found is told as the file gone, below; a medium not there is so.
+        if (!gone(error.systemError()))
+            return QStringLiteral("o disco %1 não está conectado ou foi retirado")
+                .arg(thePasta("da"));
+        break;
     default:
         break;
     }
+    // The engine was refused a call on a file for a cause of the system's own (too many files
+    // open, say): told by its number's words, never as a file gone.
+    if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
+        error.failedCall() != db::EngineError::FailedCall::Unknown)
+        return QStringLiteral("o sistema não deixou %1 %2: %3")
+            .arg(theDatabase(act), thePasta("na"), systemErrorText(error.systemError(), act));
+    // A refused open with no cause the system names now: the file is there (else the refusal
+    // names no failed call), and the engine could not open it, or the files it keeps beside it,
+    // for writing.
+    if (act == FileAct::Open && error.refusal() == Refusal::Other &&
+        error.failedCall() != db::EngineError::FailedCall::Unknown)
+        return QStringLiteral("o sistema não deixou abrir para gravação o banco de dados, ou os "
+                              "arquivos que ele mantém ao lado dele (com \"-wal\" e \"-shm\" no "
+                              "fim do nome), %1 (o disco dessa pasta pode ter falhado ou ter "
+                              "sido desconectado)")
+            .arg(thePasta("na"));
     if (act == FileAct::Open)
         return QStringLiteral("o arquivo do banco de dados sumiu %1 ou o sistema não deixou "
                               "abri-lo (outro programa pode tê-lo movido ou apagado, ou o disco "
@@ -352,7 +410,13 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
         remedy = QStringLiteral("Verifique o disco dessa pasta");
         break;
     case Refusal::DiskFull:
-        remedy = error.systemError() == EDQUOT ? remedyFor(EDQUOT, act) : noRoomRemedy();
+        remedy = error.systemError() == EDQUOT || error.systemError() == EFBIG
+                     ? remedyFor(error.systemError(), act)
+                     : noRoomRemedy();
+        break;
+    case Refusal::NotThere:
+        remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
+                                           : remedyFor(error.systemError(), act);
         break;
     case Refusal::ReadOnly:
         remedy = error.systemError() == EROFS
@@ -374,7 +438,16 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
                                  "aconteceu e o que fazer");
         break;
     default:
-        if (act == FileAct::Open)
+        if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
+            error.failedCall() != db::EngineError::FailedCall::Unknown)
+            remedy = error.systemError() == EMFILE || error.systemError() == ENFILE
+                         ? QStringLiteral("Feche os programas que não estiver usando (ou "
+                                          "reinicie o computador)")
+                         : remedyFor(error.systemError(), act);
+        else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
+                 error.failedCall() != db::EngineError::FailedCall::Unknown)
+            remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
+        else if (act == FileAct::Open)
             remedy = QStringLiteral("Confira essa pasta e o seu disco");
         else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
             remedy = QStringLiteral("Verifique o disco dessa pasta");

@@ -48,6 +48,13 @@ QString remedyFor(int error, FileAct act);
 // banco de dados"); noRoomRemedy() is what the operator does about it.
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder = false);
 QString noRoomRemedy();
+// The same for a want of room the system told with `error`: the user's quota, where that is what
+// ran out (EDQUOT), which no room measured on the disk tells; else no room on the disk.
+QString noRoomOnDiskOf(const QString& folder, bool dataFolder, int error);
+QString noRoomRemedy(int error);
+// Whether the room measured on the disk says anything of a want of room told with `error`: not
+// of the user's quota.
+bool roomOnDiskTells(int error);
 // The room on the disk of the folder `folder`, measured now (when the words are told), against
 // what an act needs there (`needed` bytes: every file it makes, counted in the disk's blocks), for
 // a sentence that has said there was no room ("... (livres: 237,6 kB; é preciso pelo menos
@@ -80,6 +87,11 @@ QString asSentence(QString words);
 // that no longer opens it, by the kind the engine gave; never the engine's English text or its
 // bare number. A refusal of no kind of its own at an open is a file gone or not let open.
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder);
+
+// The words for the database `database` whose connection could at first only read the log beside
+// it (the disk of `folder` refused its open for writing) and was opened again, now able to write:
+// what happened, that saves go on, and what to do if it comes again.
+QString logReopenedWords(const QString& database, const QString& folder);
 
 // A key that opens no page of the database, `keyAtFault` saying how the key is at fault ("a chave
 // do arquivo X não serve para ele"): when `certain` (a copy of the database tells the key is not
