@@ -118,8 +118,9 @@ QString freeSpace(const QString& folder) {
 [[noreturn]] void diskFull(const QString& path, const QString& toDo = {},
                            const QString& unchanged = {}, int error = 0) {
     const QString folder = QFileInfo(path).absolutePath();
-    const QString room =
-        win::roomOnDiskTells(error) ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder)) : QString();
+    const QString room = win::roomOnDiskTells(error)
+                             ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
+                             : QString();
     unavailable(win::kDiskFull,
                 QStringLiteral("%1 para %2%3.\r\n%4 e abra o programa de novo. %5")
                     .arg(win::asSentence(win::noRoomOnDiskOf(folder, true, error)),
@@ -1356,15 +1357,14 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         const bool namesFullDisk = own && own->number() == win::kDiskFull;
         const int error = common::systemErrorOf(e);
         const QString folder = QFileInfo(path).absolutePath();
-        result.failure =
-            !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
-                ? QStringLiteral("%1%2. %3.")
-                      .arg(win::noRoomOnDiskOf(folder, true, error),
-                           win::roomOnDiskTells(error)
-                               ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
-                               : QString(),
-                           win::noRoomRemedy(error))
-                : describe(std::current_exception(), path);
+        result.failure = !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
+                             ? QStringLiteral("%1%2. %3.")
+                                   .arg(win::noRoomOnDiskOf(folder, true, error),
+                                        win::roomOnDiskTells(error)
+                                            ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
+                                            : QString(),
+                                        win::noRoomRemedy(error))
+                             : describe(std::current_exception(), path);
     }
     if (result.how != DatabaseStart::Upgraded) {
         result.db = openAccepted(path, key);

@@ -36,9 +36,11 @@ void expectNoForeignWords(const QString& said) {
 
 void expectWords(const QString& said, const QStringList& says, const QStringList& never) {
     for (const QString& words : says)
-        EXPECT_TRUE(said.contains(words)) << said.toStdString() << "\n  lacks: " << words.toStdString();
+        EXPECT_TRUE(said.contains(words))
+            << said.toStdString() << "\n  lacks: " << words.toStdString();
     for (const QString& words : never)
-        EXPECT_FALSE(said.contains(words)) << said.toStdString() << "\n  has: " << words.toStdString();
+        EXPECT_FALSE(said.contains(words))
+            << said.toStdString() << "\n  has: " << words.toStdString();
 }
 
 class SaveCauses : public MainScreenFixture {

@@ -204,7 +204,8 @@ int refusalBeside(const QString& path) {
     int systemError = systemErrorOf(handle);
     // A refused open of a file that is there (the database, or the files the engine makes beside
     // it): the "not found" the engine kept is its second try's, not the cause.
-    if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) && QFileInfo::exists(path)) {
+    if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) &&
+        QFileInfo::exists(path)) {
         systemError = refusalBeside(path);
         refusal = refusalOfSystemError(systemError);
     }
@@ -753,15 +754,15 @@ void Database::raise(int code, const QString& sql) const {
         refusal = Refusal::MissingValue;
     else if (code == SQLITE_CONSTRAINT_CHECK)
         refusal = Refusal::InvalidValue;
-    throw placed(EngineError(kUnexpectedEngineError, QStringLiteral("Unexpected engine error %1: %2")
-                                                         .arg(code)
-                                                         .arg(engineMessage)),
-                 refusal,
-                 refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
-                         (refusal != Refusal::Other ||
-                          failedCallOf(code) != EngineError::FailedCall::Unknown)
-                     ? systemError
-                     : 0);
+    throw placed(
+        EngineError(kUnexpectedEngineError,
+                    QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage)),
+        refusal,
+        refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
+                (refusal != Refusal::Other ||
+                 failedCallOf(code) != EngineError::FailedCall::Unknown)
+            ? systemError
+            : 0);
 }
 
 int Database::execute(const QString& sql, const Params& params, ExecOption) {
