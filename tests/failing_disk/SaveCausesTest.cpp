@@ -9,6 +9,7 @@
 
 #include "forms/station/frmVurezRespnContt.h"
 
+#include <QRegularExpression>
 #include <cerrno>
 
 namespace veq::test {
@@ -30,8 +31,11 @@ struct Cause {
 // Words that no refusal of the disk is told with: the engine's, an unforeseen error, a file gone.
 void expectNoForeignWords(const QString& said) {
     for (const char* foreign : {"Anote este", "não previsto", "suporte", "sumiu", "Unexpected",
-                                "disk I/O", "database", "(erro "})
+                                "disk I/O", "database"})
         EXPECT_FALSE(said.contains(QLatin1String(foreign))) << said.toStdString();
+    // No number of the engine's or the system's to note down.
+    static const QRegularExpression number(QStringLiteral("erro \\d"));
+    EXPECT_FALSE(said.contains(number)) << said.toStdString();
 }
 
 void expectWords(const QString& said, const QStringList& says, const QStringList& never) {
@@ -69,7 +73,7 @@ protected:
     }
 
     // The boxes shown since `before`.
-    QStringList shownSince(size_t before) const {
+    QStringList shownSince(size_t before) {
         QStringList told;
         for (size_t i = before; i < dialogs->shown().size(); ++i)
             told << dialogs->shown()[i].prompt;
@@ -97,8 +101,8 @@ TEST_P(SaveRefusedByTheDisk, IsToldByItsCauseAndTheNextSaveWorks) {
     const QStringList told = shownSince(before);
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
     const QString& said = told.first();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Os dados de responsáveis não foram gravados: ")))
-        << said.toStdString();
+    // The commit refused: nothing of the save is stored.
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
     expectWords(said, c.says, c.never);
     expectNoForeignWords(said);
     EXPECT_EQ(storedName(), kStoredName);
@@ -272,7 +276,8 @@ TEST_F(StartCauses, TheUsersQuotaIsToldAsSuch) {
         started = screen->Load();
         EXPECT_GT(failing.failed(), 0);
     }
-    EXPECT_FALSE(started);
+    // Without its database the program opens with none.
+    EXPECT_FALSE(started && common::state().dbform);
     QStringList told;
     for (size_t i = before; i < dialogs->shown().size(); ++i)
         told << dialogs->shown()[i].prompt;

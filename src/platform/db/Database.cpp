@@ -456,6 +456,9 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
             e.failingIn(EngineError::FailedCall::Read).withSystemError(error);
         else if (const int copyError = fileError(db.handle_, "copia"); copyError != 0)
             e.failingIn(EngineError::FailedCall::Write).withSystemError(copyError);
+        // A file of the copy's own (its journal) refused: the connection's error tells the cause.
+        else if (e.systemError() == 0 && e.refusal() != EngineError::Refusal::Other)
+            e.withSystemError(systemErrorOf(db.handle_));
         throw;
     }
     db.executeScript(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
