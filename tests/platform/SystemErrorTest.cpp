@@ -75,6 +75,8 @@ struct EngineCase {
     FileAct act;
     QStringList says;
     QStringList never;
+    // The system's error the engine kept behind the refusal (0: none).
+    int systemError = 0;
 };
 
 class EngineWords : public ::testing::TestWithParam<EngineCase> {};
@@ -83,7 +85,8 @@ TEST_P(EngineWords, SayWhatTheRefusalMeansAndWhatToDo) {
     const EngineCase& c = GetParam();
     const db::EngineError error = db::EngineError(c.number, QStringLiteral("disk I/O error"))
                                       .at({}, {}, c.refusal)
-                                      .failingIn(c.call);
+                                      .failingIn(c.call)
+                                      .withSystemError(c.systemError);
     const QString words = win::databaseRefusalText(error, c.act, QStringLiteral("/dados/veq")) +
                           QStringLiteral(". ") +
                           win::databaseRemedy(error, c.act, QStringLiteral("tente de novo"));
@@ -170,6 +173,53 @@ const EngineCase kEngineCases[] = {
      FileAct::Write,
      {"não há espaço livre no disco da pasta \"/dados/veq\"", "Libere espaço"},
      {}},
+    // The error the system gave is the cause: the user's quota is no full disk.
+    {"UsersQuota",
+     db::kUnexpectedEngineError,
+     Refusal::DiskFull,
+     Call::Write,
+     FileAct::Write,
+     {"a cota de espaço do seu usuário no disco da pasta \"/dados/veq\" acabou", "cota maior"},
+     {"não há espaço livre", "Libere espaço"},
+     EDQUOT},
+    {"FileTooLarge",
+     db::kUnexpectedEngineError,
+     Refusal::DiskFull,
+     Call::Write,
+     FileAct::Write,
+     {"ficou maior do que o disco da pasta \"/dados/veq\" aceita",
+      "Use uma unidade que aceite arquivos desse tamanho"},
+     {"não há espaço livre", "Libere espaço"},
+     EFBIG},
+    {"DiskNotConnected",
+     db::kUnexpectedEngineError,
+     Refusal::NotThere,
+     Call::Write,
+     FileAct::Write,
+     {"o disco da pasta \"/dados/veq\" não está conectado ou foi retirado", "Conecte essa unidade"},
+     {"sumiu", "suporte"},
+     ENODEV},
+    // An open refused for a cause of the system's own, or with none it names now: never a file
+    // gone.
+    {"TooManyFilesAtAnOpen",
+     db::kCannotOpenDatabase,
+     Refusal::Other,
+     Call::Read,
+     FileAct::Read,
+     {"o sistema não deixou abrir o banco de dados na pasta \"/dados/veq\": há arquivos abertos "
+      "demais no sistema",
+      "Feche os programas que não estiver usando"},
+     {"sumiu"},
+     EMFILE},
+    {"EngineFilesRefusedAtAnOpen",
+     db::kCannotOpenDatabase,
+     Refusal::Other,
+     Call::Read,
+     FileAct::Read,
+     {"o sistema não deixou abrir para gravação o banco de dados, ou os arquivos que ele mantém "
+      "ao lado dele",
+      "Verifique o disco dessa pasta e as permissões dela"},
+     {"sumiu"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByActAndRefusal, EngineWords, ::testing::ValuesIn(kEngineCases),
