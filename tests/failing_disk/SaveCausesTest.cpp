@@ -30,8 +30,8 @@ struct Cause {
 
 // Words that no refusal of the disk is told with: the engine's, an unforeseen error, a file gone.
 void expectNoForeignWords(const QString& said) {
-    for (const char* foreign : {"Anote este", "não previsto", "suporte", "sumiu", "Unexpected",
-                                "disk I/O", "database"})
+    for (const char* foreign :
+         {"Anote este", "não previsto", "suporte", "sumiu", "Unexpected", "disk I/O", "database"})
         EXPECT_FALSE(said.contains(QLatin1String(foreign))) << said.toStdString();
     // No number of the engine's or the system's to note down.
     static const QRegularExpression number(QStringLiteral("erro \\d"));
