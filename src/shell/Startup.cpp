@@ -1320,11 +1320,12 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         logOfAnother = owner == common::LogOwner::Another ||
                        (owner == common::LogOwner::Unknown && found->readsTheLog() &&
                         logOfAnotherFile(*found, path, key));
-        if (logOfAnother) {
+        if (logOfAnother)
             found.emplace(path, DatabaseAsFound::Log::LeftOut);
-            // Told with any refusal that follows.
+        // Told with any refusal that follows, where the engine's check found it another file's
+        // (the record's words for a refused file are those of any log of saved changes).
+        if (logOfAnother && owner == common::LogOwner::Unknown)
             result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
-        }
         const AcceptedKey accepted = acceptedKey(*found, path, key);
         int stored = 0;
         try {

@@ -161,10 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedLog,
                                            Damage{"ItsHeadersPageSize", -1, 8, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A page of the file damaged, the log of the crash beside it: the start reads the saves into it,
-// and the check of the whole file that follows the main screen tells the damage with words that
-// keep the file, which alone holds those saves now, and move it aside with its engine's files.
-TEST_F(LogAfterACrash, ADamagedFileThatTookTheLogIsToBeKept) {
+// A page of the file damaged after the crash, the log beside it: the file is no longer the one
+// the log was written on, as the record of its last checkpoint tells, so the log is not read into
+// it. It is set aside byte for byte and named, and the check of the whole file that follows the
+// main screen tells the damage, with the way back to a copy that moves the file aside.
+TEST_F(LogAfterACrash, ADamagedFileKeepsTheLogAsideWhole) {
     ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
     const QByteArray bytes = bytesOf(log());
     const qsizetype pageSize = qsizetype(bigEndianAt(bytes, 8));
@@ -191,22 +192,30 @@ TEST_F(LogAfterACrash, ADamagedFileThatTookTheLogIsToBeKept) {
     ASSERT_NE(fault, QString());
 
     dialogs->expectMessageContaining(
+        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+                       "alterações gravadas num banco de dados que não é o que está lá agora")
+            .arg(native(log()), native(database())),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    dialogs->expectMessageContaining(
         QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
-                       "lidas.\r\nAs últimas alterações gravadas nele antes de o programa ser "
-                       "interrompido (estavam no arquivo \"%2\") foram lidas para ele quando o "
-                       "programa foi aberto, e agora só estão no arquivo \"%1\": não o apague")
-            .arg(native(database()), native(log())),
+                       "lidas.\r\n")
+            .arg(native(database())),
         ui::Ok, ui::OkOnly | ui::Critical);
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());
     ASSERT_TRUE(common::state().dbform);
-    EXPECT_EQ(savedRows().size(), 24);
+    EXPECT_EQ(savedRows().size(), 0);
     const QString told = dialogs->shown().back().prompt;
-    EXPECT_TRUE(told.contains(QStringLiteral("mova para outra pasta o arquivo \"%1\" com os "
-                                             "arquivos \"%1-wal\" e \"%1-shm\"")
-                                  .arg(native(database()))))
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("mova para outra pasta o arquivo \"%1\"").arg(native(database()))))
         << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("restaure-o"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("As últimas alterações"))) << told.toStdString();
+    screen.reset();
+    common::resetState();
+    const QStringList kept = keptBeside();
+    ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
+    EXPECT_TRUE(bytesOf(kept[1]) == bytes) << "the log changed";
+    EXPECT_TRUE(dialogs->shown().front().prompt.contains(native(kept[1])));
 }
 
 } // namespace

@@ -69,18 +69,68 @@ protected:
 };
 
 // Its own log: every save read, nothing said, nothing set aside.
+enum class Crash {
+    Writing,           // killed after 24 saves
+    InsideACheckpoint, // killed inside a checkpoint after them
+    Restarted,         // killed after a checkpoint and one save more, which started the log again
+    // The file replaced the program's one way (a restore, a re-key, an upgrade, an import) during
+    // a session, then 24 saves and a crash.
+    AfterAReplacement,
+};
+
 struct Own {
     const char* name;
-    std::function<bool()> crash; // true once the program was killed with its log beside the file
+    Crash crash;
     std::function<void(const QString& database)> after; // what the operator did then
     int saves;
 };
 
-class ItsOwnLog : public LogMeetsAFile, public ::testing::WithParamInterface<Own> {};
+class ItsOwnLog : public LogMeetsAFile, public ::testing::WithParamInterface<Own> {
+protected:
+    bool crashed(Crash crash) {
+        switch (crash) {
+        case Crash::Writing:
+            return killedWithTheDatabaseOpen("HeldWritingMany");
+        case Crash::InsideACheckpoint:
+            return killedInsideACheckpoint();
+        case Crash::Restarted:
+            return killedWithTheDatabaseOpen("HeldRestarted");
+        case Crash::AfterAReplacement:
+            return crashedAfterAReplacement();
+        }
+        return false;
+    }
+    // The files as a kill leaves them: taken while the connection is open, put back once it
+    // closed.
+    bool crashedAfterAReplacement() {
+        // As the start leaves it.
+        EXPECT_EQ(common::recordFileAsItLies(database()), 0);
+        common::watchCheckpoints(database());
+        {
+            common::DatabaseReplacement fresh(database());
+            db::Database::copyWithKey(database(), kTestDatabaseKey, fresh.path(), kTestDatabaseKey);
+            fresh.swap();
+        }
+        std::vector<QByteArray> crashed;
+        const QStringList files{database(), wal(), shm(), common::logTieRecordPath(database())};
+        {
+            auto db = db::Database::open(database(), kTestDatabaseKey);
+            for (int n = 1; n <= 24; ++n)
+                db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                           "VALUES (303, ?, ?, 1)"),
+                            {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
+            for (const QString& file : files)
+                crashed.push_back(bytesOf(file));
+        }
+        for (int i = 0; i < files.size(); ++i)
+            writeBytes(files[i], crashed[size_t(i)]);
+        return !crashed[1].isEmpty();
+    }
+};
 
 TEST_P(ItsOwnLog, IsReadWholeWithoutAWord) {
     const Own& c = GetParam();
-    ASSERT_TRUE(c.crash());
+    ASSERT_TRUE(crashed(c.crash));
     ASSERT_TRUE(QFileInfo::exists(wal()));
     if (c.after)
         c.after(database());
@@ -95,67 +145,29 @@ TEST_P(ItsOwnLog, IsReadWholeWithoutAWord) {
     EXPECT_EQ(setAside(), QStringList());
 }
 
-const auto killedWriting = [] { return killedWithTheDatabaseOpen("HeldWritingMany"); };
-
 INSTANTIATE_TEST_SUITE_P(
     Each, ItsOwnLog,
     ::testing::Values(
-        Own{"AfterACrash", killedWriting, {}, 24},
-        Own{"KilledInsideACheckpoint",
-            [] { return LogMeetsAFile::killedInsideACheckpoint(); },
-            {},
-            24},
-        Own{"KilledJustAfterTheLogStartedAgain",
-            [] { return killedWithTheDatabaseOpen("HeldRestarted"); },
-            {},
-            25},
-        Own{"TheFileChmodedAfterTheCrash", killedWriting,
+        Own{"AfterACrash", Crash::Writing, {}, 24},
+        Own{"KilledInsideACheckpoint", Crash::InsideACheckpoint, {}, 24},
+        Own{"KilledJustAfterTheLogStartedAgain", Crash::Restarted, {}, 25},
+        Own{"TheFileChmodedAfterTheCrash", Crash::Writing,
             [](const QString& database) {
                 ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0640), 0);
             },
             24},
-        Own{"TheFileTouchedAfterTheCrash", killedWriting,
+        Own{"TheFileTouchedAfterTheCrash", Crash::Writing,
             [](const QString& database) {
                 ASSERT_EQ(::utime(QFile::encodeName(database).constData(), nullptr), 0);
             },
             24},
         // The first start after a version that kept no record: its log is read as before.
-        Own{"WithoutARecordYet", killedWriting,
+        Own{"WithoutARecordYet", Crash::Writing,
             [](const QString& database) {
                 ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database)));
             },
             24},
-        // The file replaced the program's one way (a restore, a re-key, an upgrade, an import)
-        // during a session, then saves and a crash: the files as a kill leaves them, taken while
-        // the connection is open and put back once it closed.
-        Own{"AfterTheProgramReplacedTheFile",
-            [] {
-                const QString database = win::databasePath();
-                EXPECT_EQ(common::recordFileAsItLies(database), 0);
-                {
-                    common::DatabaseReplacement fresh(database);
-                    db::Database::copyWithKey(database, kTestDatabaseKey, fresh.path(),
-                                              kTestDatabaseKey);
-                    fresh.swap();
-                }
-                std::vector<QByteArray> crashed;
-                const QStringList files{database, database + QStringLiteral("-wal"),
-                                        database + QStringLiteral("-shm")};
-                {
-                    auto db = db::Database::open(database, kTestDatabaseKey);
-                    for (int n = 1; n <= 24; ++n)
-                        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, "
-                                                   "DRAZAOSOCIL, CSITU) VALUES (303, ?, ?, 1)"),
-                                    {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
-                    for (const QString& file : files)
-                        crashed.push_back(bytesOf(file));
-                }
-                for (int i = 0; i < files.size(); ++i)
-                    writeBytes(files[i], crashed[size_t(i)]);
-                return !crashed[1].isEmpty();
-            },
-            {},
-            24}),
+        Own{"AfterTheProgramReplacedTheFile", Crash::AfterAReplacement, {}, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backup copied over the file after a crash, the log left beside it.
@@ -188,11 +200,12 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
 
     ASSERT_TRUE(QFile::remove(database()));
     ASSERT_TRUE(QFile::copy(backup, database()));
-    dialogs->expectMessageContaining(QStringLiteral("O arquivo \"%1\", que estava ao lado do banco "
-                                                    "de dados \"%2\", guarda alterações gravadas "
-                                                    "em outro banco de dados com esse nome")
-                                         .arg(native(wal()), native(database())),
-                                     ui::Ok, ui::OkOnly | ui::Exclamation);
+    dialogs->expectMessageContaining(
+        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco "
+                       "de dados \"%2\", guarda alterações gravadas "
+                       "num banco de dados que não é o que está lá agora")
+            .arg(native(wal()), native(database())),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());
     ASSERT_TRUE(common::state().dbform);
