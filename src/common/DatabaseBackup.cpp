@@ -647,7 +647,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     {
         // In the journal mode it is in: the file copied is left byte for byte as it was.
         auto db = db::Database::openAsItIs(database.filePath(), key);
-        db->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db->checkpoint();
         // A read transaction holds back every checkpoint, so the file stays as it is while
         // other connections go on writing into the log: the file checked is the file copied.
         db->begin();

@@ -1,6 +1,7 @@
 #include "common/DatabaseReplacement.h"
 
 #include "common/DatabaseBackup.h"
+#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
@@ -149,6 +150,8 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
     // The replaced file's index of its log, which no connection holds now (no log is there):
     // it belongs to the file that goes.
     QFile::remove(databasePath_ + QStringLiteral("-shm"));
+    // The record that ties a log to the file knows the new file before it takes the name.
+    recordReplacement(databasePath_, path_);
     const win::Replaced replaced =
         win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
     // The cause, where the system named one (a mark, a permission, the room, the disk), and the
@@ -159,7 +162,9 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
             QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
                 .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)));
     work_.reset();
-    return {flushFolder(QFileInfo(databasePath_).absolutePath()), replaced.access};
+    const int folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
+    recordFileAsItLies(databasePath_);
+    return {folderError, replaced.access};
 }
 
 } // namespace veq::common

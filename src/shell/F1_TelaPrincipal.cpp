@@ -2,6 +2,7 @@
 
 #include "common/ChosenStatement.h"
 #include "common/DatabaseIntegrity.h"
+#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
@@ -360,8 +361,11 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.ownership.isEmpty())
         ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-    if (!opened.logKept.isEmpty())
+    if (!opened.logKept.isEmpty()) {
         ui::MsgBox(opened.logKept, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        // Told: a later start no longer names them.
+        common::logActsTold(win::databasePath());
+    }
     gravacoesDoLogLidas_ = opened.lastSavesRead;
     common::state().dbform = std::move(opened.db);
     return true;

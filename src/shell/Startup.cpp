@@ -5,6 +5,7 @@
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/FolderFlush.h"
+#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -1146,7 +1147,9 @@ bool logOfAnotherFile(DatabaseAsFound& found, const QString& path, const QString
         if (each.isEmpty())
             continue;
         try {
-            if (found.open(each)->integrityFault().isEmpty())
+            // The full check: the quick one leaves out each index against its table, where a
+            // log of another file read into this one shows first.
+            if (found.open(each)->integrityFault(db::Database::Check::Full).isEmpty())
                 return false;
             break; // opened, and damaged
         } catch (const db::EngineError& e) {
@@ -1166,12 +1169,13 @@ bool logOfAnotherFile(DatabaseAsFound& found, const QString& path, const QString
 }
 
 // Sets the log of another file beside the accepted database at `path` aside with its index, renamed
-// (never rewritten), before anything opens the database: the words for the operator. Refused when
-// the log cannot be renamed, and nothing is opened.
+// (never rewritten), before anything opens the database, the act recorded first: the words for a
+// folder the disk did not confirm (common::logActsLeft() names the files). Refused when the log
+// cannot be renamed, and nothing is opened.
 QString setAsideLogOfAnotherFile(const QString& path) {
     const common::EngineFilesLeft beside = common::engineFilesBeside(path);
     const QString log = path + QStringLiteral("-wal");
-    const int error = common::setAside(beside);
+    const int error = common::setAsideRecorded(beside);
     if (QFileInfo::exists(log))
         unavailable(win::runTimeErrorOf(error),
                     QStringLiteral("Não foi possível guardar com outro nome o arquivo \"%1\", "
@@ -1179,29 +1183,29 @@ QString setAsideLogOfAnotherFile(const QString& path) {
                                    "programa de novo. O banco de dados não foi alterado.")
                         .arg(native(log), native(path), win::refusedWrite(log, error),
                              win::remedyFor(log, error, win::FileAct::Write)));
-    const QString index = beside.files.size() > 1 ? beside.asideAs.last() : QString();
-    QString words = win::logOfAnotherFile(log, beside.asideAs.first(), index, path);
+    // The words that name the files come with the record's (common::logActsLeft()).
+    QString words;
     if (error)
-        words +=
-            QStringLiteral("\r\n") +
-            notConfirmed(
-                QStringLiteral("O arquivo \"%1\" foi guardado com outro nome").arg(native(log)),
-                path, error,
-                QStringLiteral("ele pode voltar ao nome que tinha, e o programa o "
-                               "guarda de novo quando for aberto."));
+        words = notConfirmed(
+            QStringLiteral("O arquivo \"%1\" foi guardado com outro nome").arg(native(log)), path,
+            error,
+            QStringLiteral("ele pode voltar ao nome que tinha, e o programa o "
+                           "guarda de novo quando for aberto."));
     return words;
 }
 
-// Keeps a copy of the log beside the accepted database at `path`, damaged in its middle
-// (`saves`), before the database is opened: the engine reads the saves before the damage and
-// removes the log. The words for the operator. Refused when the copy cannot be made, with nothing
+// Keeps a copy of the log beside the accepted database at `path`, damaged in its header or its
+// middle (`saves`), before the database is opened, the act recorded first: the engine reads the
+// saves before the damage and removes the log. The words for a folder the disk did not confirm
+// (common::logActsLeft() names the copy). Refused when the copy cannot be made, with nothing
 // changed.
 QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves) {
     const common::EngineFilesLeft beside = common::engineFilesBeside(path);
     const QString log = path + QStringLiteral("-wal");
     const QString kept = beside.asideAs.first();
     bool reading = false;
-    if (const int error = common::keepCopyOfLog(beside, &reading)) {
+    if (const int error =
+            common::keepCopyRecorded(beside, saves.read, saves.afterDamage, &reading)) {
         const QString unchanged =
             QStringLiteral("Nada foi alterado: nem o banco de dados nem o arquivo \"%1\".")
                 .arg(native(log));
@@ -1220,13 +1224,13 @@ QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves)
                      reading ? win::refusedRead(failed, error) : win::refusedWrite(failed, error),
                      win::remedyFor(failed, error, act), unchanged));
     }
-    QString words = win::damagedLogKept(log, kept, path, saves.read, saves.afterDamage);
+    // The words that name the copy come with the record's (common::logActsLeft()).
+    QString words;
     if (const int error = common::flushFolder(QFileInfo(kept).absolutePath()))
-        words += QStringLiteral("\r\n") +
-                 notConfirmed(QStringLiteral("A cópia \"%1\" foi gravada").arg(native(kept)), path,
-                              error,
-                              QStringLiteral("ela pode não estar lá quando o programa for aberto "
-                                             "de novo."));
+        words = notConfirmed(QStringLiteral("A cópia \"%1\" foi gravada").arg(native(kept)), path,
+                             error,
+                             QStringLiteral("ela pode não estar lá quando o programa for aberto "
+                                            "de novo."));
     return words;
 }
 
@@ -1303,17 +1307,31 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     requireKey(path, key);
     QString oldKey;
     bool upgradeDue = false;
-    // A log is read only into the file it was written on: another file's is left out of every read
-    // and set aside once the start accepts the database.
+    // What a start killed while it acted on a log left is finished and named first: this start's
+    // own acts would take the same names.
+    common::finishLogActs(path);
+    // A log is read only into the file it was written on, as the record of the file tells: another
+    // file's is left out of every read and set aside once the start accepts the database. Without
+    // a record (the first start after a version that kept none), a log is taken for another file's
+    // when the file read with it fails the engine's full check and the file alone passes it.
     bool logOfAnother = false;
     {
-        std::optional<DatabaseAsFound> found(std::in_place, path);
-        logOfAnother = found->readsTheLog() && logOfAnotherFile(*found, path, key);
-        if (logOfAnother) {
+        const common::LogOwner owner = db::Database::logHoldsSavedChanges(path)
+                                           ? common::ownerOfLog(path)
+                                           : common::LogOwner::File;
+        std::optional<DatabaseAsFound> found(std::in_place, path,
+                                             owner == common::LogOwner::Another
+                                                 ? DatabaseAsFound::Log::LeftOut
+                                                 : DatabaseAsFound::Log::Read);
+        logOfAnother = owner == common::LogOwner::Another ||
+                       (owner == common::LogOwner::Unknown && found->readsTheLog() &&
+                        logOfAnotherFile(*found, path, key));
+        if (logOfAnother)
             found.emplace(path, DatabaseAsFound::Log::LeftOut);
-            // Told with any refusal that follows.
+        // Told with any refusal that follows, where the engine's check found it another file's
+        // (the record's words for a refused file are those of any log of saved changes).
+        if (logOfAnother && owner == common::LogOwner::Unknown)
             result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
-        }
         const AcceptedKey accepted = acceptedKey(*found, path, key);
         int stored = 0;
         try {
@@ -1333,10 +1351,20 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         result.lastSavesRead = found->readsTheLog();
     }
     // Accepted: a log the engine would not read whole goes aside, or is kept as a copy, first.
+    QString notConfirmedAside;
     if (logOfAnother)
-        result.logKept = setAsideLogOfAnotherFile(path);
+        notConfirmedAside = setAsideLogOfAnotherFile(path);
     else if (const db::Database::LogSaves saves = db::Database::savesInLog(path); saves.damaged())
-        result.logKept = keepDamagedLog(path, saves);
+        notConfirmedAside = keepDamagedLog(path, saves);
+    // Every file this start's acts, and a killed start's, left is named, until the operator is
+    // told.
+    result.logKept = common::logActsLeft(path);
+    if (!notConfirmedAside.isEmpty())
+        result.logKept += QStringLiteral("\r\n") + notConfirmedAside;
+    // The file as it lies now is the one the log beside it, or the next one, goes with; every
+    // checkpoint from here on is recorded.
+    common::recordFileAsItLies(path);
+    common::watchCheckpoints(path);
     std::unique_ptr<db::Database> current =
         oldKey.isEmpty() ? openAccepted(path, key)
                          : rekeyAccepted(path, oldKey, key, observer, result);
@@ -1417,6 +1445,7 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         replaceMissing(path, observer, result);
         if (result.restoredFrom.isEmpty()) {
             result.how = DatabaseStart::Created;
+            common::watchCheckpoints(path);
             result.db = openAccepted(path, win::databaseKey());
             return result;
         }

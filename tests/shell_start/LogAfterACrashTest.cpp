@@ -1,9 +1,10 @@
 // The program killed with saves in its log, 24 of them one by one (303/1 to 303/24), and the start
-// that follows. A log damaged in its middle has whole saves after the damage that the engine never
-// reads: a copy of it is kept byte for byte under a name the words give, with the saves read and
-// those only the copy holds; the same log whole gives every save back, and nothing is said. A file
-// damaged elsewhere that takes the log holds its last saves alone: the words for the damage say
-// to keep it, and the way back moves it aside with its log and the log's index.
+// that follows. A log damaged in its middle, or in its header (its salt, magic or page size), has
+// whole saves after the damage that the engine never reads: a copy of it is kept byte for byte
+// under a name the words give, with the saves read and those only the copy holds; the same log
+// whole gives every save back, and nothing is said. A file damaged elsewhere that takes the log
+// holds its last saves alone: the words for the damage say to keep it, and the way back moves it
+// aside with its log and the log's index.
 #include "DatabaseFileFixture.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ protected:
 struct Damage {
     const char* name;
     int savesBefore; // of the 24, before the damaged frame; -1: the log is whole
+    // Else the bytes of the log's header inverted, where its frames are whole: the engine reads
+    // none of them.
+    int headerAt = -1;
+    int headerBytes = 0;
 };
 
 class DamagedLog : public LogAfterACrash, public ::testing::WithParamInterface<Damage> {};
@@ -82,13 +87,19 @@ TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
     ASSERT_GE(ends.size(), 24u);
     // The saves of the log before the 24, if any, come first.
     const size_t before = ends.size() - 24;
-    const bool damaged = c.savesBefore >= 0;
+    const bool inTheHeader = c.headerAt >= 0;
+    const bool damaged = c.savesBefore >= 0 || inTheHeader;
     // The first frame damaged, and the saves that end whole after it.
     const size_t first = c.savesBefore <= 0 ? 0 : ends[before + size_t(c.savesBefore) - 1] + 1;
-    const auto after =
-        std::count_if(ends.begin(), ends.end(), [&](size_t end) { return end > first; });
+    const auto after = inTheHeader ? qsizetype(ends.size())
+                                   : std::count_if(ends.begin(), ends.end(),
+                                                   [&](size_t end) { return end > first; });
     if (damaged) {
-        damageFrame(bytes, frames[first]);
+        if (inTheHeader)
+            for (int i = c.headerAt; i < c.headerAt + c.headerBytes; ++i)
+                bytes[i] = char(~bytes[i]);
+        else
+            damageFrame(bytes, frames[first]);
         writeBytes(log(), bytes);
         dialogs->expectMessageContaining(
             QStringLiteral(
@@ -101,7 +112,7 @@ TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());
     ASSERT_TRUE(common::state().dbform);
-    const int read = damaged ? c.savesBefore : 24;
+    const int read = inTheHeader ? 0 : damaged ? c.savesBefore : 24;
     QList<int> expected;
     for (int n = 1; n <= read; ++n)
         expected << n;
@@ -121,7 +132,7 @@ TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
     const QString told = dialogs->shown().front().prompt;
     EXPECT_TRUE(told.contains(QStringLiteral("com o nome \"%1\"").arg(native(kept[0]))))
         << told.toStdString();
-    const int allRead = c.savesBefore == 0 ? 0 : int(before) + c.savesBefore;
+    const int allRead = c.savesBefore <= 0 ? 0 : int(before) + c.savesBefore;
     EXPECT_TRUE(told.contains(allRead == 0
                                   ? QStringLiteral("Nenhuma gravação dele pôde ser lida")
                                   : QStringLiteral("As %1 primeiras gravações dele, de "
@@ -144,13 +155,17 @@ TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedLog,
                          ::testing::Values(Damage{"Whole", -1}, Damage{"AtItsFirstFrame", 0},
-                                           Damage{"AfterTenSaves", 10}),
+                                           Damage{"AfterTenSaves", 10},
+                                           Damage{"ItsHeadersSalt", -1, 16, 8},
+                                           Damage{"ItsHeadersMagic", -1, 0, 4},
+                                           Damage{"ItsHeadersPageSize", -1, 8, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A page of the file damaged, the log of the crash beside it: the start reads the saves into it,
-// and the check of the whole file that follows the main screen tells the damage with words that
-// keep the file, which alone holds those saves now, and move it aside with its engine's files.
-TEST_F(LogAfterACrash, ADamagedFileThatTookTheLogIsToBeKept) {
+// A page of the file damaged after the crash, the log beside it: the file is no longer the one
+// the log was written on, as the record of its last checkpoint tells, so the log is not read into
+// it. It is set aside byte for byte and named, and the check of the whole file that follows the
+// main screen tells the damage, with the way back to a copy that moves the file aside.
+TEST_F(LogAfterACrash, ADamagedFileKeepsTheLogAsideWhole) {
     ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
     const QByteArray bytes = bytesOf(log());
     const qsizetype pageSize = qsizetype(bigEndianAt(bytes, 8));
@@ -177,22 +192,30 @@ TEST_F(LogAfterACrash, ADamagedFileThatTookTheLogIsToBeKept) {
     ASSERT_NE(fault, QString());
 
     dialogs->expectMessageContaining(
+        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+                       "alterações gravadas num banco de dados que não é o que está lá agora")
+            .arg(native(log()), native(database())),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    dialogs->expectMessageContaining(
         QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
-                       "lidas.\r\nAs últimas alterações gravadas nele antes de o programa ser "
-                       "interrompido (estavam no arquivo \"%2\") foram lidas para ele quando o "
-                       "programa foi aberto, e agora só estão no arquivo \"%1\": não o apague")
-            .arg(native(database()), native(log())),
+                       "lidas.\r\n")
+            .arg(native(database())),
         ui::Ok, ui::OkOnly | ui::Critical);
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());
     ASSERT_TRUE(common::state().dbform);
-    EXPECT_EQ(savedRows().size(), 24);
+    EXPECT_EQ(savedRows().size(), 0);
     const QString told = dialogs->shown().back().prompt;
-    EXPECT_TRUE(told.contains(QStringLiteral("mova para outra pasta o arquivo \"%1\" com os "
-                                             "arquivos \"%1-wal\" e \"%1-shm\"")
-                                  .arg(native(database()))))
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("mova para outra pasta o arquivo \"%1\"").arg(native(database()))))
         << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("restaure-o"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("As últimas alterações"))) << told.toStdString();
+    screen.reset();
+    common::resetState();
+    const QStringList kept = keptBeside();
+    ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
+    EXPECT_TRUE(bytesOf(kept[1]) == bytes) << "the log changed";
+    EXPECT_TRUE(dialogs->shown().front().prompt.contains(native(kept[1])));
 }
 
 } // namespace

@@ -242,8 +242,8 @@ TEST_P(ABackupInItsPlace, OpensWholeAndTheOtherFilesLogGoesAsideNamed) {
     // The backup copied over the file; the log and its index left beside it.
     ASSERT_TRUE(QFile::remove(database));
     ASSERT_TRUE(QFile::copy(backup, database));
-    dialogs->expectMessageContaining(QStringLiteral("guarda alterações gravadas em outro banco de "
-                                                    "dados com esse nome"),
+    dialogs->expectMessageContaining(QStringLiteral("guarda alterações gravadas num banco de dados "
+                                                    "que não é o que está lá agora"),
                                      ui::Ok, ui::OkOnly | ui::Exclamation);
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());

@@ -16,6 +16,8 @@
 //   VEQ_FAIL_AT     N, from 1; "N+": the N-th and every later one (a disk that keeps failing)
 //   VEQ_FAIL_PATH   when set, a pattern (fnmatch, `*` matching `/` too) of the paths counted
 //   VEQ_FAIL_LOG    a file to which each failed call is told as one line "INJECTED <call> <N>"
+//   VEQ_FAIL_KILL   when set, the process is killed (SIGKILL) at that call instead, before it is
+//                   made: what a power cut leaves
 //
 // Plain C calls only: it runs inside any call of the process, the sanitizers' too.
 
@@ -32,6 +34,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -100,6 +103,8 @@ bool failsNow(const char* kind, const char* path = nullptr) {
         return false;
     ++failed;
     tell(kind, n);
+    if (std::getenv("VEQ_FAIL_KILL") != nullptr)
+        ::raise(SIGKILL);
     const char* const error = std::getenv("VEQ_FAIL_ERROR");
     errno = error != nullptr ? std::atoi(error) : EIO;
     return true;

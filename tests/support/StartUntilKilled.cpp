@@ -9,12 +9,16 @@
 // (301/7, "POSTO GRAVADO ANTES DA QUEDA"); "HeldWritingMany" saves 24 statements one by one
 // (303/1 to 303/24), each a save of its own; "HeldSaving" is killed inside a save instead: a save
 // of many statements (302/n) begun, whose pages the engine already wrote into the log, never ended.
+// "HeldCheckpointing" saves the 24 statements, then copies the log into the file (a checkpoint),
+// with the count of a preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the
+// call) started just before: killed inside the checkpoint. "HeldRestarted" saves them, copies the
+// log into the file and saves one more (303/25), which starts the log again.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
 // screen shows.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
-//                       HeldWritingMany|HeldSaving|Import>
+//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|Import>
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -71,17 +75,28 @@ int runWhole(bool restore) {
 }
 
 // The program killed while it has its database open: what a crash or a power cut leaves.
-enum class Held { Open, Writing, WritingMany, Saving };
+enum class Held { Open, Writing, WritingMany, Saving, Checkpointing, Restarted };
 
 int runHeld(Held held) {
     const shell::OperatorDatabase opened = shell::openOperatorDatabase();
     if (held == Held::Writing)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-    for (int n = 1; held == Held::WritingMany && n <= 24; ++n)
+    const bool many =
+        held == Held::WritingMany || held == Held::Checkpointing || held == Held::Restarted;
+    for (int n = 1; many && n <= 24; ++n)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (303, ?, ?, 1)"),
                            {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
+    if (held == Held::Checkpointing) {
+        armFailures();
+        opened.db->checkpoint();
+    }
+    if (held == Held::Restarted) {
+        opened.db->checkpoint();
+        opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                          "VALUES (303, 25, 'POSTO GRAVADO 25', 1)"));
+    }
     if (held == Held::Saving) {
         // A small page cache: the save's pages go into the log long before its end.
         opened.db->executeScript(QStringLiteral("PRAGMA cache_size = 10"));
@@ -131,6 +146,10 @@ int main(int argc, char** argv) {
         return runHeld(Held::WritingMany);
     if (std::strcmp(argv[1], "HeldSaving") == 0)
         return runHeld(Held::Saving);
+    if (std::strcmp(argv[1], "HeldCheckpointing") == 0)
+        return runHeld(Held::Checkpointing);
+    if (std::strcmp(argv[1], "HeldRestarted") == 0)
+        return runHeld(Held::Restarted);
     int named = -1;
     for (int i = 0; i < 4; ++i)
         if (std::strcmp(argv[1], kStepNames[i]) == 0)

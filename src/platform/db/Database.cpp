@@ -313,12 +313,56 @@ bool isDeletion(const QString& sql) {
 
 } // namespace
 
+namespace {
+
+FileWrites* fileWrites = nullptr;
+
+// The log's size, in pages, at which a commit copies it into the file: the engine's own default.
+constexpr int kCheckpointFrames = 1000;
+
+} // namespace
+
+void Database::setFileWrites(FileWrites* writes) {
+    fileWrites = writes;
+}
+
 Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::move(path)) {}
 
 Database::~Database() {
     if (inTransaction_)
         sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The file's last connection copies the log into it as it closes.
+    const bool watched = watched_ && fileWrites;
+    if (watched)
+        fileWrites->writing(path_);
     sqlite3_close_v2(handle_);
+    if (watched)
+        fileWrites->written(path_);
+}
+
+int Database::logCommitted(void* self, sqlite3* handle, const char* schema, int frames) {
+    auto* db = static_cast<Database*>(self);
+    // As the engine's own automatic checkpoint does, once the mark of it is kept.
+    if (frames < kCheckpointFrames || !fileWrites || !fileWrites->writing(db->path_))
+        return SQLITE_OK;
+    sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    fileWrites->written(db->path_);
+    return SQLITE_OK;
+}
+
+void Database::checkpoint() {
+    const bool watched = watched_ && fileWrites;
+    if (watched)
+        fileWrites->writing(path_);
+    try {
+        query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+        if (watched)
+            fileWrites->written(path_);
+        throw;
+    }
+    if (watched)
+        fileWrites->written(path_);
 }
 
 namespace {
@@ -547,14 +591,17 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 
 void Database::interrupt() { sqlite3_interrupt(handle_); }
 
-QString Database::integrityFault() {
+QString Database::integrityFault(Check check) {
     // The quick check walks every page of every tree, the free list and the overflow chains, and
     // each page is decrypted and its HMAC checked as it is read: a changed byte anywhere (a
     // failing disk) makes its page unreadable, which the walk reports. The full integrity check
     // adds only the comparison of every index with its table, which finds faults of the engine's
     // own writing, not of the disk, at the cost of a sort per index.
     try {
-        const QString verdict = scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+        const QString verdict =
+            scalar(check == Check::Full ? QStringLiteral("PRAGMA integrity_check(1)")
+                                        : QStringLiteral("PRAGMA quick_check(1)"))
+                .toString();
         if (verdict == QLatin1String("ok"))
             return {};
         // A page the engine could not get because the read of the file failed ("unable to get
@@ -624,38 +671,25 @@ quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
 
 } // namespace
 
-Database::LogSaves Database::savesInLog(const QString& path) {
-    // The log as the engine reads it when it opens the database: a header (its byte order, page
-    // size, salt and checksum), then frames of a page each, valid while each carries the header's
-    // salt and the running checksum; the frame that ends a save names the database's size after it.
-    // A frame's checksum goes on from the one the frame before it carries: a frame whole after a
-    // damaged one still checks from there, whereas frames of an earlier use of the log carry
-    // another salt.
-    LogSaves saves;
-    QFile log(path + QStringLiteral("-wal"));
-    if (!log.open(QIODevice::ReadOnly))
-        return saves;
-    const QByteArray header = log.read(32);
-    if (header.size() < 32)
-        return saves;
-    const quint32 magic = bigEndianAt(header, 0);
-    const quint32 pageSize = bigEndianAt(header, 8);
-    if ((magic & 0xfffffffe) != 0x377f0682 || bigEndianAt(header, 4) != 3007000 || pageSize < 512 ||
-        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return saves;
-    const bool bigEndian = magic & 1;
-    quint32 sum[2] = {0, 0};
-    addLogChecksum(header.left(24), bigEndian, sum);
-    bool engineReads = sum[0] == bigEndianAt(header, 24) && sum[1] == bigEndianAt(header, 28);
-    quint32 before[2] = {bigEndianAt(header, 24), bigEndianAt(header, 28)};
-    for (;;) {
-        const QByteArray frame = log.read(24 + qint64(pageSize));
-        if (frame.size() < 24 + qsizetype(pageSize))
-            return saves;
+namespace {
+
+// The saves of a log's frames of `pageSize` bytes each, checked in the byte order `bigEndian`
+// against `salt` and a running checksum that starts from the header's (`headerChecks`: the engine
+// reads the frames, while each is whole). A frame's checksum goes on from the one the frame before
+// it carries: a frame whole after a damaged one still checks from there, whereas frames of an
+// earlier use of the log carry another salt.
+Database::LogSaves savesOfFrames(const QByteArray& log, quint32 pageSize, bool bigEndian,
+                                 const QByteArray& salt, bool headerChecks) {
+    Database::LogSaves saves;
+    bool engineReads = headerChecks;
+    quint32 before[2] = {bigEndianAt(log, 24), bigEndianAt(log, 28)};
+    const qsizetype frameSize = 24 + qsizetype(pageSize);
+    for (qsizetype at = 32; at + frameSize <= log.size(); at += frameSize) {
+        const QByteArray frame = QByteArray::fromRawData(log.constData() + at, frameSize);
         quint32 checked[2] = {before[0], before[1]};
         addLogChecksum(frame.left(8), bigEndian, checked);
         addLogChecksum(frame.mid(24), bigEndian, checked);
-        const bool whole = bigEndianAt(frame, 0) != 0 && frame.mid(8, 8) == header.mid(16, 8) &&
+        const bool whole = bigEndianAt(frame, 0) != 0 && frame.mid(8, 8) == salt &&
                            checked[0] == bigEndianAt(frame, 16) &&
                            checked[1] == bigEndianAt(frame, 20);
         before[0] = bigEndianAt(frame, 16);
@@ -668,6 +702,48 @@ Database::LogSaves Database::savesInLog(const QString& path) {
         else
             ++saves.afterDamage;
     }
+    return saves;
+}
+
+} // namespace
+
+Database::LogSaves Database::savesInLog(const QString& path) {
+    // The log as the engine reads it when it opens the database: a header (its byte order, page
+    // size, salt and checksum), then frames of a page each, valid while each carries the header's
+    // salt and the running checksum; the frame that ends a save names the database's size after it.
+    QFile file(path + QStringLiteral("-wal"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray log = file.readAll();
+    if (log.size() < 32)
+        return {};
+    const quint32 magic = bigEndianAt(log, 0);
+    const quint32 pageSize = bigEndianAt(log, 8);
+    const auto validSize = [](quint32 size) {
+        return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+    };
+    const bool bigEndian = magic & 1;
+    quint32 sum[2] = {0, 0};
+    addLogChecksum(log.left(24), bigEndian, sum);
+    if ((magic & 0xfffffffe) == 0x377f0682 && bigEndianAt(log, 4) == 3007000 &&
+        validSize(pageSize) && sum[0] == bigEndianAt(log, 24) && sum[1] == bigEndianAt(log, 28))
+        return savesOfFrames(log, pageSize, bigEndian, log.mid(16, 8), true);
+    // A header the engine does not take (its magic, version, page size or salt changed): it reads
+    // none of the log. Its frames may still check among themselves, carrying the salt of the first
+    // frame, in the byte order and of the page size they were written with; those are the saves
+    // only the log holds.
+    LogSaves saves;
+    for (quint32 size = 512; size <= 65536; size *= 2) {
+        if (log.size() < 32 + 24 + qsizetype(size))
+            break;
+        const QByteArray salt = log.mid(32 + 8, 8);
+        for (const bool order : {true, false}) {
+            const LogSaves found = savesOfFrames(log, size, order, salt, false);
+            if (found.afterDamage > saves.afterDamage)
+                saves = found;
+        }
+    }
+    return saves;
 }
 
 bool Database::logHoldsSavedChanges(const QString& path) {
@@ -708,6 +784,24 @@ void Database::configure(bool writable, bool switchToLog) {
         raise(shown, QStringLiteral("SHOWN_TEXT"));
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+    // The engine writes the file itself only in a checkpoint and in the switch to the log: the
+    // watcher is told of each.
+    watched_ = writable && fileWrites && fileWrites->watches(path_);
+    if (watched_)
+        sqlite3_wal_hook(handle_, &Database::logCommitted, this);
+    if (watched_ && switchToLog &&
+        scalar(QStringLiteral("PRAGMA journal_mode"))
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive)) {
+        fileWrites->writing(path_);
+        try {
+            executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (...) {
+            fileWrites->written(path_);
+            throw;
+        }
+        fileWrites->written(path_);
+    }
     // A connection that only switched the file to its log opens the log at its next read; one
     // closed before that (the program's own, at Sair) leaves the log beside the file. Read once
     // now, so that the last connection to close folds the log in and removes it.

@@ -56,6 +56,21 @@ private:
     QStringList columns_;
 };
 
+// What the program keeps of the writes the engine makes into a database file itself: the log's
+// pages copied into the file (a checkpoint, in a commit that fills the log or in the close of the
+// file's last connection) and the file's switch to the log. A connection to a file that
+// `watches()` names tells `writing()` before each such act and `written()` once it ended, however
+// it ended: a kill between the two leaves the mark of the act under way. `writing()` returns false
+// when the mark could not be kept: a checkpoint of the connection's own is then left for later.
+// Called on the connection's thread, never throwing.
+class FileWrites {
+public:
+    virtual ~FileWrites() = default;
+    virtual bool watches(const QString& path) = 0;
+    virtual bool writing(const QString& path) = 0;
+    virtual void written(const QString& path) = 0;
+};
+
 // How a statement is run. The old engine's "fail on error" and "pass-through" options are
 // accepted so that callers can state them, but every statement here fails as a whole and raises
 // its error: a refused row is never dropped silently.
@@ -92,6 +107,10 @@ public:
     // written of `target` is then removed).
     static int copyFileAsItLies(const QString& source, const QString& target, bool* reading);
 
+    // The one watcher of the writes above, for every connection opened after it is set (none:
+    // no connection tells them).
+    static void setFileWrites(FileWrites* writes);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -120,6 +139,10 @@ public:
 
     long long lastInsertRowId() const;
 
+    // Copies every page of the log into the file and starts the log again (a checkpoint), told to
+    // the watcher of the file's writes as the engine's own checkpoints are.
+    void checkpoint();
+
     // What is stored, as far as this connection can tell without reading it: another mark after
     // any row this connection wrote and any commit of another connection (in this program or
     // another). A window that keeps the mark of its last read knows when to read again.
@@ -140,7 +163,10 @@ public:
     // be read or decrypted, a damaged tree); empty when it finds none. Reads every page. A read
     // of the file the system failed (a failing disk) is no fault of the file: it raises
     // EngineError (Refusal::DiskFailure), as any other refusal but damage does.
-    QString integrityFault();
+    // `Check::Full` adds the comparison of every index with its table (a sort per index), which
+    // a log of another file read into this one fails first.
+    enum class Check { Quick, Full };
+    QString integrityFault(Check check = Check::Quick);
     // The schema version stored in the file (PRAGMA user_version).
     int userVersion();
     // The same version read from the header of a plain (unencrypted) database file that no
@@ -160,7 +186,10 @@ public:
     // from the log's beginning, up to the first frame that is not whole; the saves after such a
     // frame (a damaged one, in the middle of the log) it never reads, and it removes the log. A
     // log cut inside a save, or holding only what a save began, holds none; so does a missing,
-    // empty or unreadable one. Reads the log alone, without the key (the engine's own checksums).
+    // empty or unreadable one. A log whose header the engine does not take (its magic, version,
+    // page size or salt damaged) it reads none of: the whole saves of its frames, which check among
+    // themselves, count as after the damage. Reads the log alone, without the key (the engine's
+    // own checksums).
     struct LogSaves {
         int read = 0;        // the saves the engine reads
         int afterDamage = 0; // whole saves after a frame that is not whole, which it does not
@@ -177,8 +206,11 @@ private:
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
     void configure(bool writable = true, bool switchToLog = true);
+    static int logCommitted(void* self, sqlite3* handle, const char* schema, int frames);
 
     sqlite3* handle_ = nullptr;
+    // The file's writes are told (FileWrites).
+    bool watched_ = false;
     QString path_;
     bool inTransaction_ = false;
     bool logReopened_ = false;

@@ -798,10 +798,11 @@ QString logOfAnotherFile(const QString& log, const QString& logAside, const QStr
                              "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2.")
                   .arg(native(logAside), index);
     return QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
-                          "alterações gravadas em outro banco de dados com esse nome (o programa "
-                          "que as gravou foi interrompido sem fechá-lo): lidas no banco de dados "
-                          "que está lá agora, elas o estragariam, como acontece quando o banco de "
-                          "dados é trocado por uma cópia e esse arquivo fica ao lado dela. %3 Não "
+                          "alterações gravadas num banco de dados que não é o que está lá agora "
+                          "(o programa que as gravou foi interrompido sem fechá-lo): o arquivo "
+                          "\"%2\" foi trocado depois disso (por uma cópia, por exemplo) ou "
+                          "alterado fora do programa, e lidas nele essas alterações o estragariam. "
+                          "%3 Não "
                           "o apague: essas alterações só estão nele, e voltam quando o banco de "
                           "dados em que foram gravadas for aberto com esse arquivo ao lado, na "
                           "mesma pasta, com os nomes \"%4\" (esse arquivo) e \"%5\" (o banco "
