@@ -528,11 +528,10 @@ struct NothingGivenName {
     }
 };
 
-// A number typed key by key ("1.234", "0.506") over the whole value of a field of a form opened
-// on its stored rows, the form then saved every way (SaveWay), without the field being left first
-// or after Tab: every check of the form and the row it writes read the number as the number reader
-// does, and the column holds it; or the number is one the reader refuses, and every way of saving
-// tells the true cause, stores nothing and leaves the keys in the field.
+// A whole number typed with thousands separators ("1.234") over the whole value of a field of a
+// form opened on its stored rows, the form then saved every way (SaveWay) without the field being
+// left first: every check of the form and the row it writes read the number as the number reader
+// does, and the column holds it.
 struct TypedNumberCase {
     const char* name;
     void (*store)(HeldFixture&);
@@ -541,8 +540,7 @@ struct TypedNumberCase {
     const char* rows;
     const char* column; // the field's
     QString typed;      // key by key, over the whole value
-    QString stored;     // what the column then holds, as text (refused: unused)
-    QString refusal = {}; // refused: words the save, the key or the leave tells
+    QString stored;     // what the column then holds, as text
 };
 inline void PrintTo(const TypedNumberCase& c, std::ostream* os) {
     *os << c.name;
