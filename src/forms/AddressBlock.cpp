@@ -18,6 +18,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueRules.h"
 
@@ -137,7 +138,7 @@ void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
             focusField(box);
             return;
         }
-        box->setText(formatDDD(text));
+        ui::showAnewAsOneEdit(box, formatDDD(text));
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace veq::common;
@@ -124,6 +125,40 @@ TEST(NumberTextTest, MissingOrEmptySettings) {
         };
         checkAll(cases);
     }
+}
+
+// The one reader of what the operator types: a number as he meant it, or none (a point after a
+// leading zero or before a group of other than three digits is a decimal typed with the wrong
+// mark, never a thousands separator). A field too small for the number refuses it by its digits
+// (platform/ui/ValueRules.h).
+TEST(NumberTextTest, ReadsATypedNumberAsMeantOrNotAtAll) {
+    veq::test::TestProgramFolder folder;
+    writeWinIni(folder, "sDecimal=,\nsThousand=.\n");
+    const struct {
+        const char* typed;
+        std::optional<double> value;
+        std::optional<qlonglong> whole;
+    } cases[] = {
+        {"0.506", std::nullopt, std::nullopt},
+        {"0.004", std::nullopt, std::nullopt},
+        {"00.123", std::nullopt, std::nullopt},
+        {"01.234", std::nullopt, std::nullopt},
+        {"1.22", std::nullopt, std::nullopt},
+        {"1.234", 1234, 1234},
+        {"12.345", 12345, 12345},
+        {"1.234,5", 1234.5, std::nullopt},
+        {"007", 7, 7},
+        {"0,506", 0.506, std::nullopt},
+        {"1.234,00", 1234, 1234},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(typedValue(typed), c.value) << c.typed;
+        EXPECT_EQ(typedWhole(typed), c.whole) << c.typed;
+    }
+    // Sent on to a file as a number only when it is one.
+    EXPECT_EQ(Formatar_Numero(QStringLiteral("0.506")), QStringLiteral("0.506"));
+    EXPECT_EQ(Formatar_Numero(QStringLiteral("12.345")), QStringLiteral("12345"));
 }
 
 TEST(NumberTextTest, NoWinIniUsesTheRegionalDefaults) {

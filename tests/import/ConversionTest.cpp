@@ -344,6 +344,12 @@ const FileNumberCase kFileNumbers[] = {
     {"1.234,5", {"1234.5", nullptr, "1234.5", nullptr, "1234.5"}},
     {"1,234.5", {nullptr, "1234.5", nullptr, "1234.5", nullptr}},
     {"1.234.567,8", {"1234567.8", nullptr, "1234567.8", nullptr, "1234567.8"}},
+    // A lone mark is the decimal mark, after a zero too; with both, a thousands separator after a
+    // first group that begins with a zero is none, and the text no number (never 506,5).
+    {"0.506", {"0.506", "0.506", "0.506", "0.506", "0.506"}},
+    {"0,506", {"0.506", "0.506", "0.506", "0.506", "0.506"}},
+    {"0.506,5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {"00.123,4", {nullptr, nullptr, nullptr, nullptr, nullptr}},
     {"1.23,5", {nullptr, nullptr, nullptr, nullptr, nullptr}},
     {"1.2.3", {nullptr, nullptr, nullptr, nullptr, nullptr}},
     {"12,34,5", {nullptr, nullptr, nullptr, nullptr, nullptr}},

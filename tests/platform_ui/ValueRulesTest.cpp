@@ -176,15 +176,26 @@ const Case kCases[] = {
     {"DigitsTakeADigit", Kind::Digits3, "12", "3", "123", {}},
     {"DigitsRefuseALetter", Kind::Digits3, "1", "x", "1", ui::kDigitsOnlyMessage},
     {"DigitsRefuseADecimalComma", Kind::Digits3, "4", ",", "4", ui::kNoDecimalsMessage},
-    {"DigitsRefuseADecimalPoint", Kind::Digits3, "300", ".", "300", ui::kNoDecimalsMessage},
+    // A point after a leading zero separates no thousands: a decimal typed with the wrong mark.
+    {"DigitsRefuseAPointAfterAZero", Kind::Digits3, "0", ".", "0", ui::kNoDecimalsMessage},
+    // One after other digits may begin a group of thousands: it waits for its group, and a group
+    // that makes the number longer than the field is refused as too many digits, as "1234" is.
+    {"DigitsLetAPointWaitForItsGroup", Kind::Digits3, "300", ".", "300.", {}},
+    {"DigitsRefuseAGroupOfThousandsTooMany", Kind::Digits3, "1.23", "4", "1.23",
+     ui::tooManyDigitsMessage(3, false)},
     // The digits after a refused mark are its decimals: never run into the number.
     {"DigitsRefuseTheDecimalsOfARefusedComma", Kind::Digits3, "4", ",5", "4",
      ui::kNoDecimalsMessage},
     {"DigitsRefuseOneTooMany", Kind::Digits3, "123", "4", "123",
      ui::tooManyDigitsMessage(3, false)},
-    // The point separates thousands, never decimals: "120." can become no number of 3 digits.
-    {"QuantityRefusesAPointForItsDecimals", Kind::Quantity3And2, "120", ".", "120",
+    // The point separates thousands, never decimals: the comma after a group not whole is
+    // refused saying where the decimals go.
+    {"QuantityRefusesAPointAfterAZero", Kind::Quantity3And2, "0", ".", "0",
      ui::misplacedThousandsMessage()},
+    {"QuantityRefusesACommaAfterAPointForItsDecimals", Kind::Quantity3And2, "12.5", ",", "12.5",
+     ui::misplacedThousandsMessage()},
+    {"QuantityRefusesAGroupOfThousandsTooMany", Kind::Quantity3And2, "999.99", "9", "999.99",
+     ui::tooManyDigitsMessage(3, true)},
     {"QuantityTakesTheComma", Kind::Quantity3And2, "120", ",", "120,", {}},
     {"QuantityTakesADecimal", Kind::Quantity3And2, "12,5", "0", "12,50", {}},
     {"QuantityRefusesAThirdDecimal", Kind::Quantity3And2, "12,50", "0", "12,50",
@@ -194,10 +205,10 @@ const Case kCases[] = {
     {"QuantityRefusesALongInteger", Kind::Quantity3And2, "999", "9", "999",
      ui::tooManyDigitsMessage(3, true)},
     {"QuantityRefusesALetter", Kind::Quantity3And2, "9", "x", "9", ui::kNumberOnlyMessage},
-    // A point that can separate no thousands in three digits is refused as a decimal mark.
+    // A point that can separate no thousands is refused as a decimal mark.
     {"WholeQuantityTakesADigit", Kind::WholeQuantity3, "4", "5", "45", {}},
-    {"WholeQuantityRefusesAPoint", Kind::WholeQuantity3, "4", ".", "4", ui::kNoDecimalsMessage},
-    {"WholeQuantityRefusesTheDecimalsOfARefusedPoint", Kind::WholeQuantity3, "4", ".5", "4",
+    {"WholeQuantityRefusesAPoint", Kind::WholeQuantity3, "0", ".", "0", ui::kNoDecimalsMessage},
+    {"WholeQuantityRefusesTheDecimalsOfARefusedPoint", Kind::WholeQuantity3, "0", ".5", "0",
      ui::kNoDecimalsMessage},
     {"WholeQuantityRefusesTheDecimalsOfARefusedComma", Kind::WholeQuantity3, "4", ",5", "4",
      ui::kNoDecimalsMessage},
@@ -260,9 +271,12 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ValueRulesTest,
                          veq::test::CaseAndEntryName());
 
 // A number typed, pasted or dropped, then the field left: what the field holds for the form to
-// read, or the refusal's words. A thousands separator stands only between groups of three digits;
-// anywhere else the text is refused, given whole at once, typed key by key when the field is
-// left; nothing after a refused mark is ever run into the number ("4.5" is never 45).
+// read, or the refusal's words, which name the true cause. A thousands separator stands only
+// between groups of three digits, never after a first group that begins with a zero; anywhere
+// else the text is refused as a decimal typed with the wrong mark, given whole at once, typed key
+// by key as soon as it can be nothing else or when the field is left; nothing after a refused mark
+// is ever run into the number ("4.5" is never 45, "0.506" never 506). A number in thousands too
+// large for its field is refused as too many digits, as the same number typed without them.
 struct NumberCase {
     const char* name;
     Kind kind;
@@ -293,6 +307,33 @@ const NumberCase kNumbers[] = {
      ui::misplacedThousandsMessage()},
     {"QuantityTooManyDigits", Kind::Quantity6And2, "1.234.567", nullptr,
      ui::tooManyDigitsMessage(6, true)},
+    {"QuantityPointAfterAZero", Kind::Quantity6And2, "0.506", nullptr,
+     ui::misplacedThousandsMessage()},
+    {"QuantityPointAfterAZeroBeforeZeros", Kind::Quantity6And2, "0.004", nullptr,
+     ui::misplacedThousandsMessage()},
+    {"QuantityPointAfterZeros", Kind::Quantity6And2, "00.123", nullptr,
+     ui::misplacedThousandsMessage()},
+    {"QuantityGroupOfTwo", Kind::Quantity6And2, "1.22", nullptr, ui::misplacedThousandsMessage()},
+    {"QuantityOneThousand", Kind::Quantity6And2, "1.234", "1234", {}},
+    {"QuantityTwelveThousand", Kind::Quantity6And2, "12.345", "12345", {}},
+    {"WholePointAfterAZero", Kind::Digits6, "0.506", nullptr, ui::kNoDecimalsMessage},
+    {"WholeZerosBefore", Kind::Digits6, "007", "007", {}},
+    // Zeros before the number that its digits cannot hold are taken off as it is left.
+    {"WholeZerosBeyondItsDigits", Kind::Digits3, "00128", "128", {}},
+    // In a field of three digits: a thousand is too many digits, a point for decimals is told
+    // where the decimals go.
+    {"SmallWholeThousand", Kind::Digits3, "1.234", nullptr, ui::tooManyDigitsMessage(3, false)},
+    {"SmallWholeQuantityThousand", Kind::WholeQuantity3, "1.234", nullptr,
+     ui::tooManyDigitsMessage(3, false)},
+    {"SmallQuantityThousand", Kind::Quantity3And2, "1.234", nullptr,
+     ui::tooManyDigitsMessage(3, true)},
+    {"SmallQuantityThousandsAndDecimals", Kind::Quantity3And2, "999.999,99", nullptr,
+     ui::tooManyDigitsMessage(3, true)},
+    {"SmallWholePointDecimals", Kind::Digits3, "45.5", nullptr, ui::kNoDecimalsMessage},
+    {"SmallQuantityPointDecimals", Kind::Quantity3And2, "45.5", nullptr,
+     ui::misplacedThousandsMessage()},
+    {"SmallQuantityPointAfterAZero", Kind::Quantity3And2, "0.5", nullptr,
+     ui::misplacedThousandsMessage()},
 };
 
 class NumbersTest : public ::testing::TestWithParam<std::tuple<NumberCase, Entry>> {
@@ -357,25 +398,28 @@ TEST_P(NumbersTest, AreReadOneWayOrRefusedWithWords) {
     const QString wordsAtEntry = veq::test::refusalShown();
     veq::test::leaveTo(form.filtered);
     if (c.read) {
+        EXPECT_EQ(wordsAtEntry.toStdString(), "");
         EXPECT_EQ(field->text(), QString::fromUtf8(c.read));
         EXPECT_TRUE(form.filtered->hasFocus());
         return;
     }
-    // Refused at the leave (the field keeps the focus and the text to mend), or refused at once:
-    // then it holds at most what was typed before the refused character, nothing after it
-    // (shown without its thousands separators once left).
-    if (field->hasFocus()) {
-        // (The words of a refused entry still pending follow the leave's.)
+    if (wordsAtEntry.isEmpty()) {
+        // Let stand as it came, refused at the leave: the field keeps the focus and the text to
+        // mend.
+        EXPECT_TRUE(field->hasFocus());
         EXPECT_TRUE(veq::test::refusalShown().startsWith(c.refusal))
             << veq::test::refusalShown().toStdString();
-        EXPECT_TRUE(given.startsWith(field->text())) << field->text().toStdString();
-    } else {
-        // (The words may add that the keys typed right after the refused one were not taken.)
-        EXPECT_TRUE(wordsAtEntry.startsWith(c.refusal)) << wordsAtEntry.toStdString();
-        const QString before = QString(given).remove(QLatin1Char('.'));
-        EXPECT_TRUE(before.startsWith(field->text()) && field->text() != before)
-            << field->text().toStdString();
+        EXPECT_EQ(field->text(), given);
+        return;
     }
+    // Refused at once: it holds at most what came before the refused character, nothing after it
+    // (shown without its thousands separators once left). (The words may add that the keys typed
+    // right after the refused one were not taken.)
+    EXPECT_TRUE(wordsAtEntry.startsWith(c.refusal)) << wordsAtEntry.toStdString();
+    const QString plain = QString(given).remove(QLatin1Char('.'));
+    EXPECT_TRUE((given.startsWith(field->text()) || plain.startsWith(field->text())) &&
+                field->text() != given && field->text() != plain)
+        << field->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, NumbersTest,
@@ -417,7 +461,7 @@ struct RefusedKeyCase {
 const RefusedKeyCase kRefusedKeys[] = {
     {"WholeComma", Kind::Digits3, "120", ",5", ui::kNoDecimalsMessage},
     {"WholeLetter", Kind::Digits3, "120", "o", ui::kDigitsOnlyMessage},
-    {"WholeQuantityPoint", Kind::WholeQuantity3, "45", ".5", ui::kNoDecimalsMessage},
+    {"WholeQuantityPoint", Kind::WholeQuantity3, "0", ".5", ui::kNoDecimalsMessage},
     {"DecimalPoint", Kind::Quantity3And2, ",5", ".5", ui::misplacedThousandsMessage()},
     {"DecimalLetter", Kind::Quantity3And2, "12,5", "x", ui::kNumberOnlyMessage},
     {"DateLetter", Kind::Date, "15/05/2020", "o", ui::kDigitsOnlyMessage},
@@ -673,6 +717,37 @@ protected:
     veq::test::DialogScript dialogs;
 };
 
+// The number shown anew as its field is left ("00128" as "128", "1.234,5" as "1234,5") is an edit
+// of its own: Ctrl+Z gives back what was typed, then the edits before it, one at a time; Ctrl+Y
+// gives them again.
+TEST_F(ValueRulesFieldTest, TheNumberShownAnewAsItIsLeftIsAnEditOfItsOwn) {
+    const struct {
+        QLineEdit* field;
+        const char* given;
+        const char* shown;
+    } cases[] = {{form.digits, "00128", "128"}, {form.quantity6, "1.234,5", "1234,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        veq::test::type(c.field, QStringLiteral("5"));
+        QTest::keyClick(c.field, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.given));
+        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(c.field->text(), QString::fromUtf8(c.given));
+        veq::test::leaveTo(form.filtered);
+        ASSERT_EQ(c.field->text(), QString::fromUtf8(c.shown));
+
+        veq::test::focus(c.field);
+        QTest::keyClick(c.field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.given));
+        QTest::keyClick(c.field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text(), QStringLiteral("5"));
+        QTest::keyClick(c.field, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(c.field, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(veq::test::refusalShown(), QString());
+    }
+}
+
 // A text pasted or dropped into a one-line text of the statement leaves its blanks, tabs and line
 // breaks at both ends behind, and the box says so (and what else it lost inside).
 TEST_F(ValueRulesFieldTest, APastedTextLeavesTheBlanksAtItsEndsBehind) {
@@ -824,28 +899,28 @@ TEST_F(ValueRulesFieldTest, TheDecimalsOfARefusedMarkAreRefusedUntilTheOperatorG
     veq::test::type(form.digits, QStringLiteral("45"));
     EXPECT_EQ(form.digits->text(), QStringLiteral("45"));
 
-    // A point that separates no thousands in a field of three digits: its digits are refused
-    // with it, never run into the number.
+    // A point that separates no thousands (after a zero): its digits are refused with it, never
+    // run into the number.
     form.digits->clear();
-    veq::test::type(form.digits, QStringLiteral("1.23"));
-    EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
+    veq::test::type(form.digits, QStringLiteral("0.23"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("0"));
     EXPECT_EQ(veq::test::refusalShown(), held);
     // However slowly he types on, the digits are refused with it; once he acts as the words
     // say (a click where he types), they are his number's again.
     veq::test::typeAtPace(form.digits, QStringLiteral("23"), 3000);
-    EXPECT_EQ(form.digits->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("0"));
     EXPECT_EQ(veq::test::refusalShown(), held);
     veq::test::clickAtCaret(form.digits);
     veq::test::type(form.digits, QStringLiteral("23"));
-    EXPECT_EQ(form.digits->text(), QStringLiteral("123"));
+    EXPECT_EQ(form.digits->text(), QStringLiteral("023"));
 
     // So in a quantity without decimals, until the caret is moved.
-    veq::test::type(form.wholeQuantity, QStringLiteral("4.5"));
-    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("4"));
+    veq::test::type(form.wholeQuantity, QStringLiteral("0.5"));
+    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("0"));
     EXPECT_EQ(veq::test::refusalShown(), held);
     QTest::keyClick(form.wholeQuantity, Qt::Key_Home);
     veq::test::type(form.wholeQuantity, QStringLiteral("1"));
-    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("14"));
+    EXPECT_EQ(form.wholeQuantity->text(), QStringLiteral("10"));
 
     // Leaving the field and coming back is no act in it: the digits typed there are still refused
     // with the entry, until the operator acts as the words say.

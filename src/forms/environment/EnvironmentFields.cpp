@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/Keystrokes.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/ValueRules.h"
 #include "platform/win/NumberReader.h"
 
@@ -52,8 +53,7 @@ void wireQuantity(QLineEdit* box) {
         if (!ui::ruleRefusal(box).isEmpty())
             return;
         const QString text = reformatQuantity(box->text());
-        if (text != box->text())
-            box->setText(text);
+        ui::showAnewAsOneEdit(box, text);
         if (quantityIsZero(text)) {
             cancel = true;
             fieldError(kQuantityAboveZero, box);

@@ -13,6 +13,7 @@
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -41,7 +42,7 @@ void wireDDD(QLineEdit* box, const QString& message) {
         if (box->text().isEmpty())
             return;
         if (!dddWrong(box->text())) {
-            box->setText(formatDDD(box->text()));
+            ui::showAnewAsOneEdit(box, formatDDD(box->text()));
             return;
         }
         cancel = true;

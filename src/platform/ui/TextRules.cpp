@@ -807,6 +807,14 @@ void insertAsOneEdit(QLineEdit* box, const QString& text) {
     separateEdit(box);
 }
 
+void showAnewAsOneEdit(QLineEdit* box, const QString& text) {
+    if (box->text() == text)
+        return;
+    box->selectAll();
+    insertAsOneEdit(box, text);
+    box->end(false);
+}
+
 void judgeCommit(QLineEdit* box, QInputMethodEvent* event) {
     const QString commit = event->commitString();
     // An input method that replaces text beside the caret itself is left to do so.

@@ -90,6 +90,11 @@ bool giveText(QLineEdit* box, const QString& text, Given how, std::optional<int>
 // Puts `text` into the box in place of its selection (at its caret when none) as one edit of its
 // own, as Qt's paste does: Ctrl+Z undoes it alone, in a box just emptied too.
 void insertAsOneEdit(QLineEdit* box, const QString& text);
+// Shows `text` in the box in place of what it holds, as one edit of its own that Ctrl+Z undoes,
+// the edits before it kept: how the program re-writes a value as the box is left ("00128" as
+// "128", "12," as "12,00"), where setting the text anew would forget what the box undoes. The
+// caret goes to the end, as it does when the text is set. Nothing changes when it shows `text`.
+void showAnewAsOneEdit(QLineEdit* box, const QString& text);
 // An input method's commit to a line box, judged as giveText judges a text: the event is made to
 // commit what the box takes, in place of what it composes with, or (refused) nothing; Qt then
 // applies it with its pre-edit.

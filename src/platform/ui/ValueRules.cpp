@@ -99,18 +99,18 @@ struct NumberShape {
         case win::NumberFault::MisplacedThousands:
             return misplacedThousands();
         case win::NumberFault::Unfinished:
-            // Three digits or fewer leave no room for a thousands separator: the mark was meant
-            // as a decimal one.
-            if (wholeEdit || integerDigits <= 3)
-                return misplacedThousands();
-            if (number.integerDigits.size() + number.missingDigits > integerDigits)
-                return tooManyDigitsMessage(integerDigits, decimals > 0);
-            return {};
+            // Typed key by key it may yet be either: a decimal typed with the wrong mark ("45.5",
+            // told so when the field is left) or a number in thousands, judged once its group is
+            // whole ("1.234" in a field of three digits is too many digits, as "1234" is). Its
+            // cause is never guessed while it is typed.
+            return wholeEdit ? misplacedThousands() : QString();
         }
-        if (number.decimalMark && decimals == 0)
-            return kNoDecimalsMessage;
+        // A number too large is told so first, whatever else it has ("999.999,99" where three
+        // whole digits and no decimals fit).
         if (countedDigits(number.integerDigits) > integerDigits)
             return tooManyDigitsMessage(integerDigits, decimals > 0);
+        if (number.decimalMark && decimals == 0)
+            return kNoDecimalsMessage;
         if (number.decimals.size() > decimals)
             return tooManyDecimalsMessage(decimals);
         return {};
@@ -439,7 +439,7 @@ void applyNumberRule(QLineEdit* field, NumberShape shape) {
             }
             if (const QString shown = validator->shape().shownOnLeaving(field->text());
                 !shown.isEmpty())
-                field->setText(shown);
+                showAnewAsOneEdit(field, shown);
         });
     }
     field->setMaxLength(kNoLengthLimit);

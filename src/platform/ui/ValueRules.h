@@ -25,10 +25,14 @@ class QWidget;
 namespace veq::ui {
 
 // Numbers are read by the one reader (platform/win/NumberReader.h) with the regional marks: a
-// thousands separator only between groups of three digits ("4.500" is 4500). A group not yet
-// whole is let stand while typed key by key ("4.5" on its way to "4.500") and refused with words
-// when the field is left or given whole; on leaving, a number typed with thousands separators is
-// shown as its plain digits, which the form reads.
+// thousands separator only between groups of three digits, never after a first group that begins
+// with a zero ("4.500" is 4500; "0.506" is refused as a decimal typed with the wrong mark). A
+// group not yet whole is let stand while typed key by key ("4.5" on its way to "4.500") and
+// refused with words saying the decimals come after the comma when the field is left or given
+// whole; whole, a number longer than the field is refused as too many digits, at the key that
+// makes it so ("1.234" in a field of three digits, as "1234" is). On leaving, a number typed with
+// thousands separators is shown as its plain digits, which the form reads; that re-write is an
+// edit of its own, which Ctrl+Z undoes.
 
 // A number is its value: zeros typed before its first digit do not count against its digits
 // ("00123" fits three), and are taken off when it is left if they would not fit. A number kept

@@ -79,8 +79,11 @@ TypedNumber readTyped(const QString& text, const NumberMarks& marks) {
             number.decimalMark = true;
             group = 0;
         } else if (c == marks.thousand) {
-            // Between groups of three: after one to three digits first, three digits later.
-            if (number.decimalMark || group == 0 || group > 3 || (grouped && group != 3))
+            // Between groups of three: after one to three digits first, three digits later. A
+            // number written in thousands never begins with a zero: "0.506" is a decimal typed
+            // with the wrong mark, never 506.
+            if (number.decimalMark || group == 0 || group > 3 || (grouped && group != 3) ||
+                (!grouped && number.integerDigits.startsWith(QLatin1Char('0'))))
                 return fail(NumberFault::MisplacedThousands, i);
             grouped = true;
             number.thousands = true;
@@ -93,7 +96,6 @@ TypedNumber readTyped(const QString& text, const NumberMarks& marks) {
     if (grouped && !number.decimalMark && group < 3) {
         number.fault = NumberFault::Unfinished;
         number.faultAt = lastSeparator;
-        number.missingDigits = static_cast<int>(3 - group);
         return number;
     }
     if (number.integerDigits.isEmpty() && number.decimals.isEmpty())

@@ -3,9 +3,10 @@
 // The one reader of numbers, for what the operator types and for what a file holds, and the one
 // place the regional number marks are read (WIN.INI's sDecimal and sThousand).
 //
-// Typed, a thousands separator stands only between groups of three digits ("4.500" is 4500);
-// anywhere else ("4.5", "45.", ".5", "1.23.4") it makes no number, so that a decimal typed with
-// the wrong mark is never taken ten times too large. In a file the program never writes a
+// Typed, a thousands separator stands only between groups of three digits, the first of one to
+// three digits that does not begin with a zero ("4.500" is 4500); anywhere else ("4.5", "45.",
+// ".5", "1.23.4", "0.506", "00.123") it makes no number, so that a decimal typed with the wrong
+// mark is never taken as a larger number. In a file the program never writes a
 // thousands separator, so a lone comma or point can only be the decimal mark ("1234.5" is
 // 1234,5 whatever the settings); a text with both is read by the regional marks.
 
@@ -49,8 +50,6 @@ struct TypedNumber {
     QString decimals;      // the digits after it
     bool decimalMark = false;
     bool thousands = false; // whether thousands separators were typed
-    // Unfinished: the digits the last thousands group still lacks.
-    int missingDigits = 0;
     // The character at fault (NotANumber, MisplacedThousands, SecondDecimalMark).
     qsizetype faultAt = -1;
 
