@@ -13,8 +13,8 @@ inline constexpr int kSuggestionMaxLength = 65535;
 QString suggestionAsStored(QString text);
 
 // What the suggestion box takes of a text typed, pasted or dropped into it: an apostrophe becomes
-// a backquote, a vertical bar is left out and a line break (Enter, or CR LF, CR or LF given) becomes
-// one blank, however the text comes: the box shows the suggestion as it is stored.
+// a backquote, a vertical bar is left out and a line break (Enter, or CR LF, CR or LF given)
+// becomes one blank, however the text comes: the box shows the suggestion as it is stored.
 struct SuggestionTaken {
     QString text;
     bool apostrophes = false; // an apostrophe was turned into a backquote

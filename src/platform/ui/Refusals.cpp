@@ -353,14 +353,14 @@ public:
         // RefusedEntry, says so), never with a text the program puts in meanwhile.
         const quint64 act = actsSeen;
         if (QLineEdit* edit = textBoxOf(field_))
-            corrected_ = connect(edit, &QLineEdit::textChanged, this,
-                                 [this, held = edit->text(), act,
-                                  untilCorrected](const QString& text) mutable {
-                                     if (!untilCorrected && actsSeen == act)
-                                         held = text;
-                                     else
-                                         goOnChange(text != held);
-                                 });
+            corrected_ = connect(
+                edit, &QLineEdit::textChanged, this,
+                [this, held = edit->text(), act, untilCorrected](const QString& text) mutable {
+                    if (!untilCorrected && actsSeen == act)
+                        held = text;
+                    else
+                        goOnChange(text != held);
+                });
         else if (auto* lines = qobject_cast<QPlainTextEdit*>(field_))
             corrected_ = connect(lines, &QPlainTextEdit::textChanged, this,
                                  [this, lines, held = lines->toPlainText(), act]() mutable {
