@@ -14,8 +14,14 @@ QString suggestionAsStored(QString text) {
 SuggestionTaken suggestionTaken(const QString& given) {
     SuggestionTaken taken;
     taken.text.reserve(given.size());
-    for (const QChar c : given) {
-        if (c == QLatin1Char('\'')) {
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const QChar c = given.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            // One blank for a CR LF pair, as the stored suggestion has it.
+            if (c == QLatin1Char('\r') || i == 0 || given.at(i - 1) != QLatin1Char('\r'))
+                taken.text += QLatin1Char(' ');
+            taken.lineBreaks = true;
+        } else if (c == QLatin1Char('\'')) {
             taken.text += QLatin1Char('`');
             taken.apostrophes = true;
         } else if (c == QLatin1Char('|')) {
@@ -34,6 +40,9 @@ QString suggestionChangeWords(const SuggestionTaken& taken) {
                                 "acento grave (`).");
     if (taken.bars)
         words << QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.");
+    if (taken.lineBreaks)
+        words << QStringLiteral("A sugestão é guardada numa linha só: a quebra de linha foi "
+                                "trocada por um espaço.");
     return words.join(QLatin1Char(' '));
 }
 

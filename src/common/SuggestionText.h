@@ -13,11 +13,13 @@ inline constexpr int kSuggestionMaxLength = 65535;
 QString suggestionAsStored(QString text);
 
 // What the suggestion box takes of a text typed, pasted or dropped into it: an apostrophe becomes
-// a backquote and a vertical bar is left out, however the text comes.
+// a backquote, a vertical bar is left out and a line break (Enter, or CR LF, CR or LF given)
+// becomes one blank, however the text comes: the box shows the suggestion as it is stored.
 struct SuggestionTaken {
     QString text;
     bool apostrophes = false; // an apostrophe was turned into a backquote
     bool bars = false;        // a vertical bar was left out
+    bool lineBreaks = false;  // a line break was turned into a blank
 };
 SuggestionTaken suggestionTaken(const QString& given);
 

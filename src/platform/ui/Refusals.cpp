@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -42,6 +43,10 @@ const char* const kInStatusLine = "veqInStatusLine";
 
 // The field whose own handlers re-write it (FieldShowingItsOwn).
 QPointer<QWidget> showingItsOwn;
+
+// The operator's acts seen so far (a key, a commit, a click, a drop: TypingWatch counts them), so
+// that a text the act bringing some words put in is told apart from the next edit taken.
+quint64 actsSeen = 0;
 
 } // namespace
 
@@ -325,7 +330,9 @@ public:
     }
 
     // `untilCorrected`: the words go once the field's text changes; else (a text whose one
-    // character was refused, typed on) they stay while the operator types on, until he leaves.
+    // character was refused, or whose given text the box changed as it took it) they go with the
+    // operator's next edit the field takes, the value they speak of gone: what the act that
+    // brought them put in stays said.
     void show(const QString& message, bool untilCorrected = true) {
         hide();
         words_ = message;
@@ -344,13 +351,32 @@ public:
         // from the one refused is a correction, and not what the field shows of its own as it
         // is left ("12," as "12,00"). The words of a refused entry go when it ends (its owner,
         // RefusedEntry, says so), never with a text the program puts in meanwhile.
-        if (QLineEdit* edit = textBoxOf(field_); edit && untilCorrected)
-            corrected_ = connect(edit, &QLineEdit::textChanged, this,
-                                 [this, held = edit->text()](const QString& text) {
-                                     if (text != held && showingItsOwn != field_ &&
-                                         !holdsRefusedEntry(field_))
-                                         hide();
+        const quint64 act = actsSeen;
+        if (QLineEdit* edit = textBoxOf(field_))
+            corrected_ = connect(
+                edit, &QLineEdit::textChanged, this,
+                [this, held = edit->text(), act, untilCorrected](const QString& text) mutable {
+                    if (!untilCorrected && actsSeen == act)
+                        held = text;
+                    else
+                        goOnChange(text != held);
+                });
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(field_))
+            corrected_ = connect(lines, &QPlainTextEdit::textChanged, this,
+                                 [this, lines, held = lines->toPlainText(), act]() mutable {
+                                     const QString text = lines->toPlainText();
+                                     if (actsSeen == act)
+                                         held = text;
+                                     else
+                                         goOnChange(text != held);
                                  });
+    }
+
+    // The field's text changed (`differs` from the one the words spoke of): a correction, unless
+    // the field shows its own value anew or a refused entry still holds its keys.
+    void goOnChange(bool differs) {
+        if (differs && showingItsOwn != field_ && !holdsRefusedEntry(field_))
+            hide();
     }
 
     // The words go for good, and their label with them.
@@ -869,6 +895,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            ++actsSeen;
+            break;
+        default:
+            break;
+        }
         noteEdit(watched, event);
         if (selectPending_ && watched == selectPending_ &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))

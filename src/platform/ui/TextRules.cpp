@@ -283,20 +283,32 @@ bool giveTo(QWidget* box, const QString& text, Given how, std::optional<int> at 
     return line && giveText(line, text, how, at);
 }
 
+// Whether the key is Enter (or Shift+Enter), which breaks the line in a multi-line box.
+bool breaksTheLine(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers others =
+        key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && others == 0;
+}
+
 // What a key gives a text box of the statement at once: a paste key the clipboard's text; a key
 // whose text Qt would put in otherwise than the key brings it (a character the box holds composed,
 // U+212B as "Å"), or that composes with what stands beside it, the text it brings, as one edit: put
 // in by Qt and mended after, it would make Qt forget what Ctrl+Z undoes. A multi-line box's key
-// handlers meet every key there. False for any other key, left to the box.
+// handlers meet every key there, Enter's line break too. False for any other key, left to the box.
 bool givesByKey(QWidget* box, const QKeyEvent* key) {
     if (key->matches(QKeySequence::Paste)) {
         giveTo(box, QGuiApplication::clipboard()->text(QClipboard::Clipboard), Given::Pasted);
         return true;
     }
+    auto* lines = qobject_cast<QPlainTextEdit*>(box);
+    // Enter breaks the line: in a box with key handlers, they meet the line break as any text.
+    if (lines && KeyHandlers::of(lines) && breaksTheLine(key)) {
+        giveLines(lines, QStringLiteral("\n"), Given::Typed, std::nullopt, true);
+        return true;
+    }
     const QString typed = textOfKey(key);
     if (typed.isEmpty())
         return false;
-    auto* lines = qobject_cast<QPlainTextEdit*>(box);
     auto* line = qobject_cast<QLineEdit*>(box);
     if (typed != key->text() ||
         (lines ? composesInLines(lines, typed) : line && composesInBox(line, typed))) {
