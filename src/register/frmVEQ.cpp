@@ -97,6 +97,7 @@ void frmVEQ::createControls() {
     ui::setGeometryTwips(fgrVEQ, 120, 300, 8895, 3435);
     fgrVEQ->setCols(5);
     fgrVEQ->installEventFilter(this);
+    linhas_ = fgrVEQ->viewport();
     fgrVEQ->viewport()->installEventFilter(this);
     dtaVEQ = new ui::DataControl(this);
     dtaVEQ->bind(fgrVEQ);
@@ -378,9 +379,8 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == fgrVEQ && event->type() == QEvent::FocusOut)
         enterNaGrade_ = false;
-    if (fgrVEQ && watched == fgrVEQ->viewport() &&
-        (event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick))
+    if (linhas_.is(watched) && (event->type() == QEvent::MouseButtonRelease ||
+                                event->type() == QEvent::MouseButtonDblClick))
         ultimoClique_.start();
     return ui::Form::eventFilter(watched, event);
 }

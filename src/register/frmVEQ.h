@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListChoice.h"
+#include "platform/ui/Watched.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -156,6 +157,9 @@ private:
     bool leituraMarcada_ = false;
     // Since the last click on the rows was released.
     QElapsedTimer ultimoClique_;
+    // The grid's rows (its viewport), known to the filter by address: the grid's destruction
+    // still sends events through it.
+    ui::Watched<QWidget> linhas_;
 };
 
 } // namespace veq::reg

@@ -127,6 +127,82 @@ INSTANTIATE_TEST_SUITE_P(BothWays, DoubleClickAfterAStoredChange,
                                            DoubleClickCase{Change::ByAnotherConnection, 250, 300}),
                          [](const auto& info) { return caseName(info.param); });
 
+// What brings the frame back: a click or a double click on a row of the list, the frame given the
+// focus by the window manager this long before the press reaches it.
+enum class BackBy { Click, DoubleClick };
+
+struct PressBackCase {
+    BackBy press;
+    int msAfterTheFocus;
+};
+
+void PrintTo(const PressBackCase& c, std::ostream* os) {
+    *os << (c.press == BackBy::Click ? "Click" : "DoubleClick") << c.msAfterTheFocus
+        << "msAfterTheFocus";
+}
+
+class PressBringsTheFrameBack : public ListShowsWhatIsStored,
+                                public ::testing::WithParamInterface<PressBackCase> {};
+
+// The list is the frame's active form while the operator works in the main screen, and another
+// program stores a statement that sorts first: every row of the list now stands one lower. The
+// operator clicks (or double-clicks) a row of the list: the window manager gives the frame the
+// focus first and passes the press on a few milliseconds later. The press chooses (or opens) the
+// statement that showed under the pointer, and the list shows the new statement once the click is
+// over.
+TEST_P(PressBringsTheFrameBack, ActsOnTheStatementShownUnderThePointer) {
+    const PressBackCase c = GetParam();
+    auto& list = listByMenu();
+    QWidget* rows = list.fgrVEQ->viewport();
+    const int pressedRow = list.fgrVEQ->rowAt(0) + 1 + 4;
+    const QPoint spot =
+        list.fgrVEQ->visualRect(list.fgrVEQ->model()->index(pressedRow - 1, 1)).center();
+    const common::StatementKey pressed = list.chaveDaLinha(pressedRow).value();
+    const QString name = list.fgrVEQ->TextMatrix(pressedRow, 1);
+    ASSERT_NE(pressed, kFirst);
+
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_FALSE(frame().isActiveWindow());
+    // The pointer comes over the row (the frame is told, inactive as it is).
+    movePointerTo(rows, spot);
+    names.push_back(QByteArrayLiteral("AAA POSTO NOVO"));
+    store(Stored{100, 99, names.back().constData(), 1310100});
+
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTest::qWait(c.msAfterTheFocus);
+    if (c.press == BackBy::Click) {
+        clickAtPace(rows, spot);
+        EXPECT_EQ(list.escolhida().key(), pressed);
+        EXPECT_EQ(list.chaveDaLinha(list.fgrVEQ->Row()), pressed);
+    } else {
+        doubleClickAtPace(rows, spot, 150);
+        auto& record = ui::instance<reg::frmVEQCadast>();
+        ASSERT_TRUE(record.isLoaded()) << "the double click opened nothing";
+        EXPECT_EQ(record.declaracao().key(), pressed);
+        EXPECT_EQ(record.txtDRAZAOSOCIL->text(), name);
+        dialogs->answerEveryMessage();
+        return;
+    }
+    // Read again once the click is over: the new statement listed first, the one pressed still
+    // chosen, under the pointer.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list.fgrVEQ->TextMatrix(1, 1) == QStringLiteral("AAA POSTO NOVO"); }, 3000));
+    EXPECT_EQ(list.escolhida().key(), pressed);
+    EXPECT_EQ(list.chaveDaLinha(list.fgrVEQ->rowAt(spot.y()) + 1), pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheWindowManagersWay, PressBringsTheFrameBack,
+    ::testing::Values(PressBackCase{BackBy::Click, 6}, PressBackCase{BackBy::Click, 50},
+                      PressBackCase{BackBy::Click, 102}, PressBackCase{BackBy::DoubleClick, 6},
+                      PressBackCase{BackBy::DoubleClick, 102}),
+    [](const auto& info) {
+        return std::string(info.param.press == BackBy::Click ? "Click" : "DoubleClick") +
+               std::to_string(info.param.msAfterTheFocus) + "msAfterTheFocus";
+    });
+
 // How the operator comes back to the frame from the main screen.
 enum class Back { ClickOnTheRow, Arquivo };
 

@@ -707,21 +707,50 @@ void clickGrid(QTableWidget* grid, int row) {
     settle();
 }
 
-void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld) {
+namespace {
+
+// Sends the mouse event to the widget's window as the window system delivers it (Qt then tracks
+// the buttons held and the widget under the pointer, and makes a double click of a second press).
+void sendThroughWindow(QWidget* widget, const QPoint& pos, QEvent::Type type, Qt::MouseButtons held,
+                       Qt::MouseButton button, int at) {
     QWindow* window = widget->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    ASSERT_LT(msHeld, msBetweenPresses);
     ASSERT_EQ(widget->window()->childAt(widget->mapTo(widget->window(), pos)), widget)
         << "another widget shows there";
-    const QPointF local = widget->mapTo(widget->window(), pos);
-    const QPointF global = widget->mapToGlobal(pos);
+    qt_handleMouseEvent(window, widget->mapTo(widget->window(), QPointF(pos)),
+                        widget->mapToGlobal(QPointF(pos)), held, button, type, Qt::NoModifier, at);
+}
+
+} // namespace
+
+void movePointerTo(QWidget* widget, const QPoint& pos) {
+    sendThroughWindow(widget, pos, QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                      ++QTest::lastMouseTimestamp);
+    settle();
+}
+
+void clickAtPace(QWidget* widget, const QPoint& pos, int msHeld) {
+    // The test clock moved past any click made before: this one makes no double click.
+    int& clock = QTest::lastMouseTimestamp;
+    clock += QTest::mouseDoubleClickInterval;
+    const int at = clock;
+    sendThroughWindow(widget, pos, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    QTest::qWait(msHeld);
+    sendThroughWindow(widget, pos, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton,
+                      at + msHeld);
+    clock = at + msHeld + QTest::mouseDoubleClickInterval;
+    settle();
+}
+
+void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld) {
+    ASSERT_LT(msHeld, msBetweenPresses);
     // The presses' own times: the test clock moved past any click made before, so that only the
     // second press of these two makes a double click.
     int& clock = QTest::lastMouseTimestamp;
     clock += QTest::mouseDoubleClickInterval;
     const int first = clock;
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held, int at) {
-        qt_handleMouseEvent(window, local, global, held, Qt::LeftButton, type, Qt::NoModifier, at);
+        sendThroughWindow(widget, pos, type, held, Qt::LeftButton, at);
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton, first);
     QTest::qWait(msHeld);

@@ -122,6 +122,11 @@ void clickGrid(QTableWidget* grid, int row);
 // first, the program running between them. Qt itself makes the second press a double click (the
 // widget sees a press, a release, the double click and a release).
 void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld = 40);
+// Clicks the widget at `pos` the same way, the button held `msHeld`.
+void clickAtPace(QWidget* widget, const QPoint& pos, int msHeld = 40);
+// Moves the pointer over the widget at `pos` through its window, as the system tells a window the
+// pointer passing over it (active or not).
+void movePointerTo(QWidget* widget, const QPoint& pos);
 
 // What the operator does in a field that neither edits its text nor moves its caret or selection:
 // the arrows that move nothing there (up and down; with the caret at an end and nothing selected,

@@ -6,6 +6,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
+#include "platform/ui/Watched.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -279,10 +280,11 @@ public:
     void addKeyPress(KeyPressHandler handler) {
         watchTyping();
         if (keyPress_.empty()) {
-            if (QLineEdit* edit = textBoxOf(field_); edit && edit != field_)
+            if (QLineEdit* edit = textBoxOf(field_.get()); edit && edit != field_.get())
                 edit->installEventFilter(this); // an editable combo's own editor
             // Every text given to the box at once meets the handlers, whichever guard takes it.
-            setKeyHandlerFilter(field_, [this](const QString& text) { return filtered(text); });
+            setKeyHandlerFilter(field_.get(),
+                                [this](const QString& text) { return filtered(text); });
         }
         keyPress_.push_back(std::move(handler));
     }
@@ -313,7 +315,7 @@ public:
             const int key = filter(ch.unicode());
             if (key == 0) {
                 const QString refusal = refusedCharacterMessage(ch);
-                tellRefused(field_, taken.size() > 1 ? forWholeText(refusal) : refusal);
+                tellRefused(field_.get(), taken.size() > 1 ? forWholeText(refusal) : refusal);
                 return std::nullopt;
             }
             if (key == 8)
@@ -326,15 +328,17 @@ public:
 
     // A text given at once where the box's selection is (Ctrl+V, Shift+Insert, Colar).
     void pasteFiltered(const QString& text) {
-        if (QLineEdit* edit = textBoxOf(field_))
+        if (QLineEdit* edit = textBoxOf(field_.get()))
             giveText(edit, text, Given::Pasted);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!field_)
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
-            return watched == field_ && keyPressEvent(static_cast<QKeyEvent*>(event));
+            return field_.is(watched) && keyPressEvent(static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
             return inputMethodEvent(static_cast<QInputMethodEvent*>(event));
         case QEvent::Drop:
@@ -344,9 +348,9 @@ protected:
         case QEvent::MouseButtonRelease:
             return middleButtonPaste(static_cast<QMouseEvent*>(event));
         case QEvent::FocusOut:
-            return watched == field_ && focusOutEvent(static_cast<QFocusEvent*>(event));
+            return field_.is(watched) && focusOutEvent(static_cast<QFocusEvent*>(event));
         case QEvent::FocusIn:
-            if (watched == field_)
+            if (field_.is(watched))
                 focusInEvent(static_cast<QFocusEvent*>(event));
             return false;
         default:
@@ -359,7 +363,7 @@ private:
         if (keyPress_.empty() || injecting)
             return false;
         // A field with a rule on its value judges what it is given itself.
-        if (hasValueRule(field_) && !isControlKey(event))
+        if (hasValueRule(field_.get()) && !isControlKey(event))
             return false;
         if (event->matches(QKeySequence::Paste)) {
             pasteFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
@@ -370,7 +374,7 @@ private:
         // stands beside it (an accent typed after its letter) goes through the handlers as the
         // text it puts in.
         const QString typed = textOfKey(event);
-        if (QLineEdit* edit = textBoxOf(field_);
+        if (QLineEdit* edit = textBoxOf(field_.get());
             edit && !typed.isEmpty() &&
             (typed.size() > 1 || typed != event->text() || composesInBox(edit, typed))) {
             giveText(edit, typed, Given::Typed);
@@ -384,7 +388,7 @@ private:
             return false;
         if (key != 0)
             sendKey(key);
-        else if (textBoxOf(field_) && original != 8 && original != 13)
+        else if (textBoxOf(field_.get()) && original != 8 && original != 13)
             refuseKey(QChar(original));
         return true;
     }
@@ -395,16 +399,16 @@ private:
     void refuseKey(QChar refused) {
         const bool number = filter('5') == '5' && filter('A') == 0;
         if (number && (refused == QLatin1Char('-') || refused == QLatin1Char('+')))
-            tellRefused(field_, kNoSignMessage, GoOn::Anew);
+            tellRefused(field_.get(), kNoSignMessage, GoOn::Anew);
         else
-            tellRefused(field_, refusedCharacterMessage(refused),
+            tellRefused(field_.get(), refusedCharacterMessage(refused),
                         number ? GoOn::AfterActing : GoOn::Typing);
     }
 
     // A dead key and a letter, or any input method's commit.
     bool inputMethodEvent(QInputMethodEvent* event) {
-        QLineEdit* edit = textBoxOf(field_);
-        if (keyPress_.empty() || !edit || hasValueRule(field_))
+        QLineEdit* edit = textBoxOf(field_.get());
+        if (keyPress_.empty() || !edit || hasValueRule(field_.get()))
             return false;
         judgeCommit(edit, event);
         return false;
@@ -413,8 +417,8 @@ private:
     // A text dragged in from elsewhere goes in where it is dropped; one moved within the box is
     // Qt's to move.
     bool dropEvent(QDropEvent* event) {
-        QLineEdit* edit = textBoxOf(field_);
-        if (keyPress_.empty() || !edit || hasValueRule(field_) || edit->isReadOnly() ||
+        QLineEdit* edit = textBoxOf(field_.get());
+        if (keyPress_.empty() || !edit || hasValueRule(field_.get()) || edit->isReadOnly() ||
             event->source() == edit || !event->mimeData() || !event->mimeData()->hasText())
             return false;
         if (giveText(edit, event->mimeData()->text(), Given::Pasted,
@@ -436,13 +440,13 @@ private:
             qtKey = static_cast<Qt::Key>(QChar(key).toUpper().unicode());
         QKeyEvent replacement(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
         injecting = true;
-        QCoreApplication::sendEvent(field_, &replacement);
+        QCoreApplication::sendEvent(field_.get(), &replacement);
         injecting = false;
     }
 
     bool contextMenuEvent(QContextMenuEvent* event) {
-        QLineEdit* edit = textBoxOf(field_);
-        if (keyPress_.empty() || !edit || hasValueRule(field_))
+        QLineEdit* edit = textBoxOf(field_.get());
+        if (keyPress_.empty() || !edit || hasValueRule(field_.get()))
             return false;
         QMenu* menu = edit->createStandardContextMenu();
         if (QAction* paste = pasteActionOf(menu)) {
@@ -457,9 +461,9 @@ private:
     }
 
     bool middleButtonPaste(QMouseEvent* event) {
-        if (keyPress_.empty() || event->button() != Qt::MiddleButton || hasValueRule(field_))
+        if (keyPress_.empty() || event->button() != Qt::MiddleButton || hasValueRule(field_.get()))
             return false;
-        QLineEdit* edit = textBoxOf(field_);
+        QLineEdit* edit = textBoxOf(field_.get());
         if (edit && QGuiApplication::clipboard()->supportsSelection())
             giveText(edit, QGuiApplication::clipboard()->text(QClipboard::Selection), Given::Pasted,
                      edit->cursorPositionAt(event->position().toPoint()));
@@ -468,7 +472,7 @@ private:
 
     bool focusOutEvent(QFocusEvent* event) {
         keptThrough_ = keepsTheFocus(event->reason());
-        if (leaveInProgress || !leavesTheField(field_, event))
+        if (leaveInProgress || !leavesTheField(field_.get(), event))
             return false;
         const Qt::FocusReason reason = event->reason();
         QPointer<QWidget> to = QApplication::focusWidget();
@@ -496,7 +500,7 @@ public:
             return false;
         // Left by a press (its accelerator, Enter): the box's place as the operator leaves it,
         // for a check that gives it the focus back (Qt moving the focus kept it already).
-        QLineEdit* const box = textBoxOf(field_);
+        QLineEdit* const box = textBoxOf(field_.get());
         if (box && !moving && formOf(box))
             keepPlaceOf(box);
         // A value selected whole stays so when the leave ends back in the field, whatever its
@@ -509,9 +513,9 @@ public:
                 box->selectAll();
         };
         const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-        const LeaveScope scope({reason == Qt::MouseFocusReason ? field_ : nullptr,
+        const LeaveScope scope({reason == Qt::MouseFocusReason ? field_.get() : nullptr,
                                 to && !causesValidation(to) && !byTab});
-        const FieldShowingItsOwn showingItsOwn(field_);
+        const FieldShowingItsOwn showingItsOwn(field_.get());
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
@@ -525,7 +529,7 @@ public:
                     break;
             }
             if (cancel || !to) {
-                refusedLeave = field_;
+                refusedLeave = field_.get();
                 selectAgain();
                 return false;
             }
@@ -534,7 +538,8 @@ public:
         if (check || !moving)
             to->setFocus(reason);
         const bool tab = moving && byTab;
-        QWidget* const tabTarget = tab ? tabNeighbour(field_, reason == Qt::TabFocusReason) : nullptr;
+        QWidget* const tabTarget =
+            tab ? tabNeighbour(field_.get(), reason == Qt::TabFocusReason) : nullptr;
         for (const auto& handler : lostFocus_)
             handler();
         if (tab)
@@ -544,9 +549,9 @@ public:
         // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
         const bool refused = to && causesValidation(to) && backInField();
         if (refused) {
-            refusedLeave = field_;
+            refusedLeave = field_.get();
             selectAgain();
-        } else if (refusedLeave == field_) {
+        } else if (refusedLeave == field_.get()) {
             refusedLeave = nullptr;
         }
         return !refused;
@@ -558,12 +563,12 @@ public:
         if (!unchecked_)
             return true;
         const LeaveScope scope;
-        const FieldShowingItsOwn showingItsOwn(field_);
+        const FieldShowingItsOwn showingItsOwn(field_.get());
         bool cancel = false;
         for (const auto& handler : validate_) {
             handler(cancel);
             if (cancel) {
-                refusedLeave = field_;
+                refusedLeave = field_.get();
                 return false;
             }
         }
@@ -587,7 +592,7 @@ private:
     // run. True when an entry was told.
     bool toldBeforeTheSave(QWidget* to, Qt::FocusReason reason, bool moving) {
         const bool pressed = !moving || reason == Qt::MouseFocusReason;
-        QWidget* form = formOf(field_);
+        QWidget* form = formOf(field_.get());
         if (!pressed || !to || !savesTheForm(to) || !form || !firstPendingField(form))
             return false;
         QWidget* told = nullptr;
@@ -599,7 +604,7 @@ private:
         }
         // (Its window inactive, the focus comes to it as the window is activated, and so does
         // its GotFocus.)
-        if (told && told != field_ && QApplication::focusWidget() == told)
+        if (told && told != field_.get() && QApplication::focusWidget() == told)
             if (FieldHooks* hooks = existing(told))
                 hooks->gotFocus();
         return true;
@@ -609,7 +614,7 @@ private:
     // the record counts as changed): the Tab lands where it lands now, unless a handler sent the
     // focus somewhere on purpose.
     void followTab(const QPointer<QWidget>& to, QWidget* targetBefore, Qt::FocusReason reason) {
-        QWidget* const target = tabNeighbour(field_, reason == Qt::TabFocusReason);
+        QWidget* const target = tabNeighbour(field_.get(), reason == Qt::TabFocusReason);
         if (!target || target == targetBefore || backInField())
             return;
         QWidget* const focused = field_->window()->focusWidget();
@@ -625,8 +630,8 @@ private:
         // What they do to the field's text (a mask taken off, a value shown for editing) is the
         // field showing what it holds; a value selected whole (a save naming it, so that the
         // number typed next replaces it) stays selected whole.
-        const FieldShowingItsOwn showingItsOwn(field_);
-        QLineEdit* box = textBoxOf(field_);
+        const FieldShowingItsOwn showingItsOwn(field_.get());
+        QLineEdit* box = textBoxOf(field_.get());
         const bool selectedWhole =
             box && !box->text().isEmpty() && box->selectedText() == box->text();
         for (const auto& handler : gotFocus_)
@@ -637,7 +642,7 @@ private:
 
     bool backInField() const {
         const QWidget* focused = field_->window()->focusWidget();
-        return focused && (focused == field_ || focused == textBoxOf(field_));
+        return focused && (focused == field_.get() || focused == textBoxOf(field_.get()));
     }
 
     // The window gone inactive, a pop-up or the menu bar opened: the field keeps the focus, which
@@ -658,7 +663,8 @@ private:
         gotFocus();
     }
 
-    QWidget* field_;
+    // Asked whole: its destruction still sends events (its focus going) through here.
+    Watched<QWidget> field_;
     bool unchecked_ = false;
     // The field kept the focus as it went out (keepsTheFocus).
     bool keptThrough_ = false;

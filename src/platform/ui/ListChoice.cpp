@@ -36,12 +36,12 @@ bool sameItem(const QVariantList& a, const QVariantList& b) {
 ListChoice::ListChoice(QObject* parent) : QObject(parent) {}
 
 void ListChoice::follow(FlexGrid* grid) {
-    if (grid_ == grid)
+    if (grid_.get() == grid)
         return;
-    if (grid_) {
-        disconnect(grid_, nullptr, this, nullptr);
-        grid_->removeEventFilter(this);
-        grid_->setProperty(kFollowedBy, QVariant());
+    if (FlexGrid* before = grid_.get()) {
+        disconnect(before, nullptr, this, nullptr);
+        before->removeEventFilter(this);
+        before->setProperty(kFollowedBy, QVariant());
     }
     grid_ = grid;
     revealOnShow_ = false;
@@ -242,7 +242,7 @@ void ListChoice::bringIntoView() {
 }
 
 bool ListChoice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::Show && revealOnShow_)
+    if (event->type() == QEvent::Show && revealOnShow_ && grid_ && grid_.is(watched))
         bringIntoView();
     return QObject::eventFilter(watched, event);
 }

@@ -24,9 +24,9 @@
 // control says where a row's key is with setKeyOf().
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Watched.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -63,7 +63,7 @@ public:
     // The grid the choice is made in (a form's grid is made anew by each of its loads): called
     // before the form connects its own handlers of the grid's RowColChange.
     void follow(FlexGrid* grid);
-    FlexGrid* grid() const { return grid_; }
+    FlexGrid* grid() const { return grid_.get(); }
     // The choice that follows `grid`, for a window that fills a grid another window owns (the
     // main screen fills the print list); none when no choice follows it.
     static ListChoice* of(const FlexGrid* grid);
@@ -128,7 +128,8 @@ private:
     int rowOf(const QVariantList& key) const;
     void operatorChose(int row);
 
-    QPointer<FlexGrid> grid_;
+    // Asked whole: its destruction still sends events through the choice's filter.
+    Watched<FlexGrid> grid_;
     QVariantList key_;
     QVariantList scope_;
     QVariantList masterItem_;

@@ -1,6 +1,7 @@
 #include "platform/ui/Placement.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Watched.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -220,9 +221,8 @@ protected:
 private:
     void later(std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); }
 
-    // The area while it is whole; null once its destruction has begun (it is then a QWidget, or
-    // less). Asked through QObject, whose members stay callable to the end.
-    QMdiArea* whole() const { return qobject_cast<QMdiArea*>(area_.data()); }
+    // The area while it is whole; null once its destruction has begun.
+    QMdiArea* whole() const { return area_.get(); }
 
     void watchSubWindows(QMdiArea* area) {
         for (QMdiSubWindow* sub : area->subWindowList())
@@ -292,7 +292,7 @@ private:
             bringIntoView(focused);
     }
 
-    QPointer<QObject> area_;
+    Watched<QMdiArea> area_;
     QList<QPointer<QMdiSubWindow>> watched_;
 };
 

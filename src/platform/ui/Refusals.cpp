@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormScope.h"
 #include "platform/ui/Placement.h"
+#include "platform/ui/Watched.h"
 #include "platform/win/NumberReader.h"
 
 #include <algorithm>
@@ -352,7 +353,7 @@ public:
         // is left ("12," as "12,00"). The words of a refused entry go when it ends (its owner,
         // RefusedEntry, says so), never with a text the program puts in meanwhile.
         const quint64 act = actsSeen;
-        if (QLineEdit* edit = textBoxOf(field_))
+        if (QLineEdit* edit = textBoxOf(field_.get()))
             corrected_ = connect(
                 edit, &QLineEdit::textChanged, this,
                 [this, held = edit->text(), act, untilCorrected](const QString& text) mutable {
@@ -361,7 +362,7 @@ public:
                     else
                         goOnChange(text != held);
                 });
-        else if (auto* lines = qobject_cast<QPlainTextEdit*>(field_))
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(field_.get()))
             corrected_ = connect(lines, &QPlainTextEdit::textChanged, this,
                                  [this, lines, held = lines->toPlainText(), act]() mutable {
                                      const QString text = lines->toPlainText();
@@ -375,7 +376,7 @@ public:
     // The field's text changed (`differs` from the one the words spoke of): a correction, unless
     // the field shows its own value anew or a refused entry still holds its keys.
     void goOnChange(bool differs) {
-        if (differs && showingItsOwn != field_ && !holdsRefusedEntry(field_))
+        if (differs && showingItsOwn != field_.get() && !holdsRefusedEntry(field_.get()))
             hide();
     }
 
@@ -391,13 +392,15 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (!field_)
+            return false;
         switch (event->type()) {
         // The words of an entry still pending stay when the field is left: the field keeps its
         // old value, and they are all that says what was not taken. The keyboard gone elsewhere
         // (another window, a box, a menu, another form) leaves no field.
         case QEvent::FocusOut:
-            if (pendingRefusal(field_).isEmpty() &&
-                leavesTheField(field_, static_cast<QFocusEvent*>(event)))
+            if (pendingRefusal(field_.get()).isEmpty() &&
+                leavesTheField(field_.get(), static_cast<QFocusEvent*>(event)))
                 hide();
             break;
         case QEvent::Hide:
@@ -428,7 +431,7 @@ private:
 
     // The words put where they cover nothing, in the field's form as it is now.
     void showLabel() {
-        QWidget* scope = scopeOf(field_);
+        QWidget* scope = scopeOf(field_.get());
         if (!label_ || label_->parentWidget() != scope) {
             delete label_.data();
             label_ = new QLabel(scope);
@@ -446,7 +449,7 @@ private:
         }
         hideLabel();
         label_->setText(words_);
-        const QRect place = placeFor(field_, scope);
+        const QRect place = placeFor(field_.get(), scope);
         if (place.isEmpty())
             placeInStatusLine(scope);
         else
@@ -585,7 +588,8 @@ private:
         }
     }
 
-    QWidget* field_;
+    // Asked whole: its destruction still sends events (its focus going, its hiding) through here.
+    Watched<QWidget> field_;
     QPointer<QLabel> label_;
     // The form whose foot line holds the words (the label may have left it as the form unloads).
     QPointer<QWidget> lineForm_;

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GivenText.h"
 #include "platform/ui/Refusals.h"
+#include "platform/ui/Watched.h"
 #include "platform/win/Cp1252.h"
 
 #include <QAction>
@@ -172,7 +173,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* field = field_.get();
+        if (!field)
+            return false;
+        // The field, or the editable list that hands it its keys.
+        QWidget* widget = field_.is(watched) ? field : field->parentWidget();
         if (event->type() == QEvent::KeyPress)
             return refuses(widget, textOfKey(static_cast<QKeyEvent*>(event)));
         if (event->type() == QEvent::InputMethod) {
@@ -199,7 +204,7 @@ private:
             const qsizetype start = selection ? box->selectionStart() : box->cursorPosition();
             shown = box->text();
             edit = composedEdit(shown, start, selection ? box->selectionEnd() : start, typed);
-        } else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field_)) {
+        } else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(field_.get())) {
             shown = lines->toPlainText();
             edit = composedEditIn(lines, typed);
         } else {
@@ -213,14 +218,15 @@ private:
     }
 
     bool isReadOnly() const {
-        if (const auto* edit = qobject_cast<const QLineEdit*>(field_))
+        if (const auto* edit = qobject_cast<const QLineEdit*>(field_.get()))
             return edit->isReadOnly();
-        if (const auto* text = qobject_cast<const QPlainTextEdit*>(field_))
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(field_.get()))
             return text->isReadOnly();
         return false;
     }
 
-    QWidget* field_;
+    // Asked whole: its destruction still sends events through here.
+    Watched<QWidget> field_;
 };
 
 // Gives a text to a multi-line box of the statement as one edit, as giveText does to a line box:
@@ -364,18 +370,19 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (lines_->isReadOnly())
+        QPlainTextEdit* lines = lines_.get();
+        if (!lines || lines->isReadOnly())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
-            return givesByKey(lines_, static_cast<QKeyEvent*>(event));
+            return givesByKey(lines, static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
             composeCommit(static_cast<QInputMethodEvent*>(event));
             return false;
         case QEvent::Drop:
         case QEvent::MouseButtonRelease:
-            return givesWhereThePointerIs(lines_, event, [this](const QPoint& point) {
-                return lines_->cursorForPosition(point).position();
+            return givesWhereThePointerIs(lines, event, [lines](const QPoint& point) {
+                return lines->cursorForPosition(point).position();
             });
         case QEvent::ContextMenu:
             showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -394,9 +401,9 @@ private:
         if (given.isEmpty() || commit->replacementLength() != 0 || commit->replacementStart() != 0)
             return;
         const QTextCursor cursor = lines_->textCursor();
-        ComposedEdit edit = composedEditIn(lines_, given);
+        ComposedEdit edit = composedEditIn(lines_.get(), given);
         // The box's key handlers meet a commit as they meet a key.
-        if (const KeyHandlers* handlers = KeyHandlers::of(lines_)) {
+        if (const KeyHandlers* handlers = KeyHandlers::of(lines_.get())) {
             const std::optional<QString> handled = handlers->filter(edit.text);
             if (!handled || handled->isEmpty()) {
                 commit->setCommitString(QString());
@@ -417,7 +424,8 @@ private:
         if (QAction* paste = pasteActionOf(menu)) {
             QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
             QObject::connect(
-                paste, &QAction::triggered, lines_, [target = QPointer<QPlainTextEdit>(lines_)] {
+                paste, &QAction::triggered, lines_.get(),
+                [target = QPointer<QPlainTextEdit>(lines_.get())] {
                     if (target)
                         giveLines(target, QGuiApplication::clipboard()->text(QClipboard::Clipboard),
                                   Given::Pasted);
@@ -427,7 +435,8 @@ private:
         menu->popup(globalPos);
     }
 
-    QPlainTextEdit* lines_;
+    // Asked whole: its destruction still sends events (its viewport's among them) through here.
+    Watched<QPlainTextEdit> lines_;
 };
 
 // What reaches a multi-line box of the statement past its guard (a text set by the program, a tab
@@ -484,28 +493,30 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        QLineEdit* field = field_.get();
         const bool listKeys = watched == list_ && (event->type() == QEvent::KeyPress ||
                                                    event->type() == QEvent::InputMethod);
-        if ((watched != field_ && !listKeys) || field_->isReadOnly() || hasValueRule(field_))
+        if (!field || (!field_.is(watched) && !listKeys) || field->isReadOnly() ||
+            hasValueRule(field))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (givesByKey(field_, key))
+            if (givesByKey(field, key))
                 return true;
             const QString typed = textOfKey(key);
-            return !typed.isEmpty() && makesWayAndRefusesAsTooLong(typed);
+            return !typed.isEmpty() && makesWayAndRefusesAsTooLong(field, typed);
         }
         case QEvent::InputMethod:
-            judgeCommit(field_, static_cast<QInputMethodEvent*>(event));
+            judgeCommit(field, static_cast<QInputMethodEvent*>(event));
             return false;
         case QEvent::Drop:
         case QEvent::MouseButtonRelease:
-            return givesWhereThePointerIs(field_, event, [this](const QPoint& point) {
-                return field_->cursorPositionAt(point);
+            return givesWhereThePointerIs(field, event, [field](const QPoint& point) {
+                return field->cursorPositionAt(point);
             });
         case QEvent::ContextMenu:
-            showContextMenuPastingAsKeys(field_,
+            showContextMenuPastingAsKeys(field,
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         default:
@@ -516,18 +527,19 @@ protected:
 private:
     // A key typed where the form's own text stands takes its place (it comes back when the key is
     // refused); one that would run the field past its length is refused.
-    bool makesWayAndRefusesAsTooLong(const QString& typed) const {
-        if (!showsFormsOwnText(field_))
-            return refusedAsTooLong(field_, typed);
-        const QString formsOwn = field_->text();
-        showQuietly(field_, QString());
-        if (!refusedAsTooLong(field_, typed, false))
+    static bool makesWayAndRefusesAsTooLong(QLineEdit* field, const QString& typed) {
+        if (!showsFormsOwnText(field))
+            return refusedAsTooLong(field, typed);
+        const QString formsOwn = field->text();
+        showQuietly(field, QString());
+        if (!refusedAsTooLong(field, typed, false))
             return false;
-        showQuietly(field_, formsOwn);
+        showQuietly(field, formsOwn);
         return true;
     }
 
-    QLineEdit* field_;
+    // Asked whole: its destruction still sends events through here.
+    Watched<QLineEdit> field_;
     QComboBox* list_ = nullptr;
 };
 
@@ -566,8 +578,9 @@ class TextRulesFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Polish || event->type() == QEvent::FocusIn)
-            if (watched->isWidgetType() && insideMarkedWindow(static_cast<QWidget*>(watched)))
-                applyTo(static_cast<QWidget*>(watched));
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && insideMarkedWindow(widget))
+                applyTo(widget);
         return false;
     }
 };

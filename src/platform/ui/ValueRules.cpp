@@ -4,6 +4,7 @@
 #include "platform/ui/GivenText.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
+#include "platform/ui/Watched.h"
 #include "platform/win/NumberReader.h"
 
 #include <optional>
@@ -194,7 +195,7 @@ public:
 
     State validate(QString& input, int& cursor) const override {
         // Judged by how the edit came: the program may set a text while the field has the focus.
-        const bool operatorsEdit = typing_ || dropping_ || pastingFromMenu(field_);
+        const bool operatorsEdit = typing_ || dropping_ || pastingFromMenu(field_.get());
         // A text given at once (a paste, a drop, a commit) is whole however much it replaces; so
         // is one the program puts in.
         const bool wholeEdit =
@@ -202,7 +203,7 @@ public:
         const QString refusal = shape_.refusal(input, cursor, operatorsEdit, wholeEdit);
         if (refusal.isEmpty()) {
             taken_ = input;
-            unmarkNeedsCorrection(field_);
+            unmarkNeedsCorrection(field_.get());
             if (!shape_.documentNumber &&
                 win::readTyped(input, win::NumberMarks::regional()).fault ==
                     win::NumberFault::Unfinished)
@@ -213,11 +214,11 @@ public:
             // The program's own value (a stored one beyond the rule) is shown whole, marked;
             // kept as not yet acceptable, every edit of the operator still meets the rule.
             taken_ = input;
-            markNeedsCorrection(field_, refusal);
+            markNeedsCorrection(field_.get(), refusal);
             return Intermediate;
         }
         // A sign asks for the number anew: the value is selected, for a deletion to take whole.
-        tellRefused(field_, toldAs(refusal, input),
+        tellRefused(field_.get(), toldAs(refusal, input),
                     refusal == kNoSignMessage ? GoOn::Anew : GoOn::AfterActing);
         return Invalid;
     }
@@ -232,8 +233,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (!field_)
+            return false;
         if (event->type() == QEvent::ContextMenu) {
-            showContextMenuPastingAsKeys(field_,
+            showContextMenuPastingAsKeys(field_.get(),
                                          static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
@@ -253,7 +256,7 @@ protected:
             const int start = field_->hasSelectedText() ? field_->selectionStart() : caret;
             const int length = field_->hasSelectedText() ? field_->selectionLength() : 0;
             field_->setMaxLength(kNoLengthLimit);
-            placeCaret(field_, caret, start, length);
+            placeCaret(field_.get(), caret, start, length);
         }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
             event->type() == QEvent::Drop || isMiddleButtonPaste(event))
@@ -293,7 +296,7 @@ private:
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
             given = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-        } else if (drop && drop->source() != field_ && drop->mimeData() &&
+        } else if (drop && drop->source() != field_.get() && drop->mimeData() &&
                    drop->mimeData()->hasText()) {
             given = drop->mimeData()->text();
             at = drop->position().toPoint();
@@ -304,7 +307,7 @@ private:
             return false;
         }
         // Punctuation alone brings nothing: the box and its selection stay as they were.
-        if (bringsNothing(field_, given)) {
+        if (bringsNothing(field_.get(), given)) {
             if (drop)
                 drop->ignore();
             return true;
@@ -314,7 +317,7 @@ private:
             return false;
         if (at)
             field_->setCursorPosition(field_->cursorPositionAt(*at));
-        insertAsOneEdit(field_, digits);
+        insertAsOneEdit(field_.get(), digits);
         if (drop)
             drop->acceptProposedAction();
         return true;
@@ -342,18 +345,18 @@ private:
     // puts it (Qt would put it beside, into the number selected).
     bool dropsOverTheSelection(QDropEvent* drop) {
         const auto selected = std::exchange(selectedBeforeDrag_, std::nullopt);
-        if (!selected || field_->isReadOnly() || drop->source() == field_ || !drop->mimeData() ||
-            !drop->mimeData()->hasText())
+        if (!selected || field_->isReadOnly() || drop->source() == field_.get() ||
+            !drop->mimeData() || !drop->mimeData()->hasText())
             return false;
         field_->setSelection(selected->first, selected->second);
         const QString given = drop->mimeData()->text();
         // A text that brings nothing takes no selection's place.
-        if (bringsNothing(field_, given)) {
+        if (bringsNothing(field_.get(), given)) {
             drop->ignore();
             return true;
         }
         dropping_ = true;
-        insertAsOneEdit(field_, shape_.documentNumber ? withoutPunctuation(given) : given);
+        insertAsOneEdit(field_.get(), shape_.documentNumber ? withoutPunctuation(given) : given);
         dropping_ = false;
         drop->acceptProposedAction();
         return true;
@@ -404,7 +407,8 @@ private:
                key->key() == Qt::Key_Delete;
     }
 
-    QLineEdit* field_;
+    // Asked whole: its destruction still sends events through here.
+    Watched<QLineEdit> field_;
     NumberShape shape_;
     bool dropping_ = false;
     bool typing_ = false;
