@@ -66,6 +66,10 @@ QString consultaLista(bool porRazao) {
 
 // How long a re-read waits again for a mouse button still held down, in milliseconds.
 constexpr int kEsperaDoClique = 20;
+// How long after the list comes back a press that brought it may still arrive, in milliseconds:
+// the window manager gives the frame the focus first and passes the press on after it (up to a
+// tenth of a second later, on a busy machine).
+constexpr int kEsperaDaPressao = 400;
 
 void naoDisponivel(const QString& funcao) {
     ui::MsgBox(funcao + QStringLiteral(" não está disponível nesta instalação."),
@@ -151,6 +155,7 @@ void frmVEQ::Form_Load() {
     ui::BusyCursor busy;
     // A click before the list was unloaded ended there.
     ultimoClique_.invalidate();
+    voltou_.invalidate();
     common::runSteps({
         [&] { placeCentredAboveMiddle(); },
         [&] {
@@ -313,6 +318,7 @@ void frmVEQ::lerSeMudou() {
 }
 
 void frmVEQ::lerDepoisDoClique() {
+    voltou_.start();
     if (std::exchange(leituraMarcada_, true))
         return;
     QTimer::singleShot(0, this, &frmVEQ::lerQuandoOPonteiroParar);
@@ -328,6 +334,7 @@ void frmVEQ::lerQuandoOPonteiroParar() {
         return;
     }
     leituraMarcada_ = false;
+    voltou_.invalidate();
     // An act of the list may have read it meanwhile.
     common::runTrapped([&] {
         if (state().dbVurez && !(lida_ == state().dbVurez->changeMark()))
@@ -338,6 +345,11 @@ void frmVEQ::lerQuandoOPonteiroParar() {
 int frmVEQ::esperaDoPonteiro() const {
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return kEsperaDoClique;
+    // Back with the pointer on the rows, the list leaves the press that may have brought it back
+    // the time to arrive; once it came, its button and its release say how long to wait.
+    if (voltou_.isValid() && linhas_ && linhas_->underMouse())
+        if (const qint64 falta = kEsperaDaPressao - voltou_.elapsed(); falta > 0)
+            return int(falta);
     if (!ultimoClique_.isValid())
         return 0;
     // A re-read between the two clicks of a double click would take from the second the row the
@@ -379,6 +391,8 @@ bool frmVEQ::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == fgrVEQ && event->type() == QEvent::FocusOut)
         enterNaGrade_ = false;
+    if (linhas_.is(watched) && event->type() == QEvent::MouseButtonPress)
+        voltou_.invalidate();
     if (linhas_.is(watched) && (event->type() == QEvent::MouseButtonRelease ||
                                 event->type() == QEvent::MouseButtonDblClick))
         ultimoClique_.start();

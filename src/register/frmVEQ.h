@@ -114,7 +114,8 @@ private:
     // Reads it again once whatever brought the list to the front is done: a click under way on
     // its rows (a button held, or a click released too short a while ago for a double click to
     // be over) ends on the rows it began on, so that its second press finds the row the first
-    // one chose.
+    // one chose. A press that brings the frame back arrives after the frame's activation: with
+    // the pointer on the rows, the read waits a while for it first.
     void lerDepoisDoClique();
     void lerQuandoOPonteiroParar();
     // How long the pointer still needs the rows as they are; 0 when it is done with them.
@@ -157,6 +158,8 @@ private:
     bool leituraMarcada_ = false;
     // Since the last click on the rows was released.
     QElapsedTimer ultimoClique_;
+    // Since the list (or its frame) came back, until a press on the rows or the read.
+    QElapsedTimer voltou_;
     // The grid's rows (its viewport), known to the filter by address: the grid's destruction
     // still sends events through it.
     ui::Watched<QWidget> linhas_;

@@ -145,7 +145,8 @@ class PressBringsTheFrameBack : public ListShowsWhatIsStored,
                                 public ::testing::WithParamInterface<PressBackCase> {};
 
 // The list is the frame's active form while the operator works in the main screen, and another
-// program stores a statement that sorts first: every row of the list now stands one lower. The
+// program stores a statement that sorts between the rows shown: every row below it now stands one
+// lower. The
 // operator clicks (or double-clicks) a row of the list: the window manager gives the frame the
 // focus first and passes the press on a few milliseconds later. The press chooses (or opens) the
 // statement that showed under the pointer, and the list shows the new statement once the click is
@@ -164,9 +165,11 @@ TEST_P(PressBringsTheFrameBack, ActsOnTheStatementShownUnderThePointer) {
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     ASSERT_FALSE(frame().isActiveWindow());
-    // The pointer comes over the row (the frame is told, inactive as it is).
+    // The pointer comes over the row from the one above (the frame is told, inactive as it is).
+    movePointerTo(rows, spot - QPoint(0, list.fgrVEQ->rowHeight(0)));
     movePointerTo(rows, spot);
-    names.push_back(QByteArrayLiteral("AAA POSTO NOVO"));
+    const QString stored = list.fgrVEQ->TextMatrix(pressedRow - 3, 1) + QStringLiteral(" NOVO");
+    names.push_back(stored.toUtf8());
     store(Stored{100, 99, names.back().constData(), 1310100});
 
     frame().activateWindow();
@@ -185,10 +188,10 @@ TEST_P(PressBringsTheFrameBack, ActsOnTheStatementShownUnderThePointer) {
         dialogs->answerEveryMessage();
         return;
     }
-    // Read again once the click is over: the new statement listed first, the one pressed still
+    // Read again once the click is over: the new statement listed above it, the one pressed still
     // chosen, under the pointer.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return list.fgrVEQ->TextMatrix(1, 1) == QStringLiteral("AAA POSTO NOVO"); }, 3000));
+        [&] { return list.fgrVEQ->TextMatrix(pressedRow - 2, 1) == stored; }, 3000));
     EXPECT_EQ(list.escolhida().key(), pressed);
     EXPECT_EQ(list.chaveDaLinha(list.fgrVEQ->rowAt(spot.y()) + 1), pressed);
 }

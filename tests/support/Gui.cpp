@@ -709,40 +709,54 @@ void clickGrid(QTableWidget* grid, int row) {
 
 namespace {
 
-// Sends the mouse event to the widget's window as the window system delivers it (Qt then tracks
-// the buttons held and the widget under the pointer, and makes a double click of a second press).
-void sendThroughWindow(QWidget* widget, const QPoint& pos, QEvent::Type type, Qt::MouseButtons held,
-                       Qt::MouseButton button, int at) {
-    QWindow* window = widget->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(widget->window()->childAt(widget->mapTo(widget->window(), pos)), widget)
+// Where a point of a widget is in its window, for events sent as the window system delivers them
+// (Qt then tracks the buttons held and the widget under the pointer, and makes a double click of a
+// second press). Taken once: the widget may go as a press acts (a double click that opens a form).
+struct WindowSpot {
+    QWindow* window = nullptr;
+    QPointF local;
+    QPointF global;
+
+    void send(QEvent::Type type, Qt::MouseButtons held, Qt::MouseButton button, int at) const {
+        qt_handleMouseEvent(window, local, global, held, button, type, Qt::NoModifier, at);
+    }
+};
+
+WindowSpot spotOf(QWidget* widget, const QPoint& pos) {
+    WindowSpot spot{widget->window()->windowHandle(), widget->mapTo(widget->window(), QPointF(pos)),
+                    widget->mapToGlobal(QPointF(pos))};
+    EXPECT_NE(spot.window, nullptr);
+    EXPECT_EQ(widget->window()->childAt(widget->mapTo(widget->window(), pos)), widget)
         << "another widget shows there";
-    qt_handleMouseEvent(window, widget->mapTo(widget->window(), QPointF(pos)),
-                        widget->mapToGlobal(QPointF(pos)), held, button, type, Qt::NoModifier, at);
+    return spot;
 }
 
 } // namespace
 
 void movePointerTo(QWidget* widget, const QPoint& pos) {
-    sendThroughWindow(widget, pos, QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
-                      ++QTest::lastMouseTimestamp);
+    const WindowSpot spot = spotOf(widget, pos);
+    ASSERT_NE(spot.window, nullptr);
+    spot.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, ++QTest::lastMouseTimestamp);
     settle();
 }
 
 void clickAtPace(QWidget* widget, const QPoint& pos, int msHeld) {
+    const WindowSpot spot = spotOf(widget, pos);
+    ASSERT_NE(spot.window, nullptr);
     // The test clock moved past any click made before: this one makes no double click.
     int& clock = QTest::lastMouseTimestamp;
     clock += QTest::mouseDoubleClickInterval;
     const int at = clock;
-    sendThroughWindow(widget, pos, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    spot.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
     QTest::qWait(msHeld);
-    sendThroughWindow(widget, pos, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton,
-                      at + msHeld);
+    spot.send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at + msHeld);
     clock = at + msHeld + QTest::mouseDoubleClickInterval;
     settle();
 }
 
 void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses, int msHeld) {
+    const WindowSpot spot = spotOf(widget, pos);
+    ASSERT_NE(spot.window, nullptr);
     ASSERT_LT(msHeld, msBetweenPresses);
     // The presses' own times: the test clock moved past any click made before, so that only the
     // second press of these two makes a double click.
@@ -750,7 +764,7 @@ void doubleClickAtPace(QWidget* widget, const QPoint& pos, int msBetweenPresses,
     clock += QTest::mouseDoubleClickInterval;
     const int first = clock;
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held, int at) {
-        sendThroughWindow(widget, pos, type, held, Qt::LeftButton, at);
+        spot.send(type, held, Qt::LeftButton, at);
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton, first);
     QTest::qWait(msHeld);
