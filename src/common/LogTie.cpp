@@ -129,10 +129,10 @@ std::optional<FileAsLeft> parseFile(const QList<QByteArray>& fields) {
 bool parse(const QByteArray& bytes, const QDir& folder, Record& record) {
     if (!bytes.startsWith(kHeader) || !bytes.endsWith('\n'))
         return false;
-    const QList<QByteArray> lines = bytes.mid(kHeader.size()).chopped(1).split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.isEmpty() && lines.size() == 1)
-            break;
+    const QByteArray body = bytes.mid(kHeader.size());
+    if (body.isEmpty())
+        return true;
+    for (const QByteArray& line : body.chopped(1).split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const QByteArray& kind = fields.first();
         if (kind == "arquivo" || kind == "novo") {
