@@ -77,12 +77,6 @@ int setAside(const EngineFilesLeft& left) {
     return left.any() ? flushFolder(QFileInfo(left.files.first()).absolutePath()) : 0;
 }
 
-int keepCopyOfLog(const EngineFilesLeft& left, bool* reading) {
-    if (!left.any() || !left.files.first().endsWith(QLatin1String("-wal")))
-        return 0;
-    return copyFlushed(left.files.first(), left.asideAs.first(), nullptr, reading);
-}
-
 QString engineFilesWords(const EngineFilesLeft& left, bool done) {
     if (!left.any())
         return {};

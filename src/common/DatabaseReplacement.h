@@ -49,10 +49,6 @@ EngineFilesLeft engineFilesBeside(const QString& databasePath,
 // Renames them to their dated names, the log last (a log without its index is still whole), and
 // flushes the folder: 0, or the system's error number (those not renamed yet stay).
 int setAside(const EngineFilesLeft& left);
-// Copies the log alone (the first of them) to its dated name, byte for byte, flushed (its folder
-// is the caller's to flush), and leaves it where it is for the engine: 0, or the system's error
-// number (what was copied is then removed); `reading` tells whether the log's reading failed.
-int keepCopyOfLog(const EngineFilesLeft& left, bool* reading = nullptr);
 
 // The operator's words for them, before a copy is restored in the database's place (or, `done`,
 // once they are set aside and a new database made): what they are, the names they are kept

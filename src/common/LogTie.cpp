@@ -129,10 +129,10 @@ std::optional<FileAsLeft> parseFile(const QList<QByteArray>& fields) {
 bool parse(const QByteArray& bytes, const QDir& folder, Record& record) {
     if (!bytes.startsWith(kHeader) || !bytes.endsWith('\n'))
         return false;
-    const QList<QByteArray> lines = bytes.mid(kHeader.size()).chopped(1).split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.isEmpty() && lines.size() == 1)
-            break;
+    const QByteArray body = bytes.mid(kHeader.size());
+    if (body.isEmpty())
+        return true;
+    for (const QByteArray& line : body.chopped(1).split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         const QByteArray& kind = fields.first();
         if (kind == "arquivo" || kind == "novo") {
@@ -262,33 +262,43 @@ public:
         const QMutexLocker lock(&mutex_);
         return !watched_.isEmpty() && canonical(path) == watched_;
     }
+    // Both run inside the engine's calls (a commit, a close): nothing may leave them.
     bool writing(const QString&) override {
         const QMutexLocker lock(&mutex_);
         if (depth_++ > 0)
             return marked_;
-        Record record;
-        readRecord(databasePath_, record);
-        record.checkpointing = true;
-        marked_ = writeRecord(databasePath_, record) == 0;
-        // A record that cannot say so must not name the file as it was: without one, the next
-        // start decides as it does for a file of an earlier version.
-        if (!marked_)
-            QFile::remove(logTieRecordPath(databasePath_));
+        marked_ = false;
+        try {
+            Record record;
+            readRecord(databasePath_, record);
+            record.checkpointing = true;
+            marked_ = writeRecord(databasePath_, record) == 0;
+            // A record that cannot say so must not name the file as it was: without one, the
+            // next start decides as it does for a file of an earlier version.
+            if (!marked_)
+                QFile::remove(logTieRecordPath(databasePath_));
+        } catch (...) {
+            marked_ = false;
+        }
         return marked_;
     }
     void written(const QString&) override {
         const QMutexLocker lock(&mutex_);
         if (depth_ == 0 || --depth_ > 0)
             return;
-        Record record;
-        if (readRecord(databasePath_, record) != Reading::Read)
-            return;
-        const FileAsLeft file = currentFile(databaseOf(databasePath_).filePath(), record.file);
-        record.checkpointing = false;
-        record.next.reset();
-        record.file = file;
-        if (!file.known() || writeRecord(databasePath_, record) != 0)
-            QFile::remove(logTieRecordPath(databasePath_));
+        try {
+            Record record;
+            if (readRecord(databasePath_, record) != Reading::Read)
+                return;
+            const FileAsLeft file = currentFile(databasePath_, record.file);
+            record.checkpointing = false;
+            record.next.reset();
+            record.file = file;
+            if (!file.known() || writeRecord(databasePath_, record) != 0)
+                QFile::remove(logTieRecordPath(databasePath_));
+        } catch (...) {
+            // The mark stays: the next start reads the log into the file, as after a kill.
+        }
     }
 
 private:

@@ -214,7 +214,8 @@ TEST_F(StartupEdges, OnlyWhatTheProgramMadeIsClearedAtTheStart) {
             const QString path = entry.section(QLatin1Char(' '), 0, 0);
             return path.startsWith(database()) || path.endsWith(shell::kLockFileName) ||
                    common::databaseBackups(database()).contains(path) ||
-                   path == data.filePath(QStringLiteral("VEQ-VUREZ-copias.lst"));
+                   path == data.filePath(QStringLiteral("VEQ-VUREZ-copias.lst")) ||
+                   path == data.filePath(QStringLiteral("VEQ-VUREZ-estado.lst"));
         });
         return entries;
     };

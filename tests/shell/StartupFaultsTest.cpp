@@ -75,7 +75,9 @@ protected:
         QDirIterator it(win::dataDir(), QDir::Files | QDir::System | QDir::Hidden);
         while (it.hasNext()) {
             const QString path = it.next();
+            // The lock, and the record of the file as the program left it, are the program's.
             if (path.endsWith(shell::kLockFileName) ||
+                path.endsWith(QLatin1String("/VEQ-VUREZ-estado.lst")) ||
                 path == win::databasePath() + QLatin1String("-wal") ||
                 path == win::databasePath() + QLatin1String("-shm"))
                 continue;

@@ -6,6 +6,7 @@
 #include "DatabaseWorkFixture.h"
 
 #include "common/DatabaseBackup.h"
+#include "common/LogTie.h"
 #include "platform/win/Settings.h"
 
 namespace veq::test {
@@ -80,6 +81,8 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
     // and the re-key are refused by the start. The data folder stays as it was: no copy taken,
     // none pruned, nothing left beside the database.
     if (work == Work::Import) {
+        // As an earlier start of the program left it: the record of the file it opened.
+        ASSERT_EQ(common::recordFileAsItLies(folder.databasePath()), 0);
         const QStringList before = dataFolder();
         dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
         ASSERT_TRUE(load());

@@ -251,7 +251,8 @@ TEST_F(DatabaseStart, ANewerTemplateCarriesEveryStatementIntoAFreshCopyAndKeepsT
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
             .join(QLatin1Char(' ')),
         QStringList({QFileInfo(backups.first()).fileName(), QStringLiteral("VEQ-VUREZ-copias.lst"),
-                     win::kDatabaseFileName, shell::kLockFileName})
+                     QStringLiteral("VEQ-VUREZ-estado.lst"), win::kDatabaseFileName,
+                     shell::kLockFileName})
             .join(QLatin1Char(' ')));
 }
 
