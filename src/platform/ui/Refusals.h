@@ -140,7 +140,8 @@ QString characterText(char32_t code);
 // them, so the next field is still one click away); they go when the field's text changes (it was
 // corrected) or the field is left, but those of a text's one character refused (or of a text the
 // box changed as it took it) go with the operator's next edit the field takes, the value they spoke
-// of gone, and those of a refused entry still pending (below) stay when the field is left. Each field has words of its own: a refusal in another field or another form leaves them;
+// of gone, and those of a refused entry still pending (below) stay when the field is left.
+// Each field has words of its own: a refusal in another field or another form leaves them;
 // hidden with the field (its window minimised), they show again with it. A refused key refuses
 // its own entry only (`how`): in a text the one character, in a number the keys that belong to
 // it, which no pace of typing ends: only the list above (GoOn) ends it. Nothing that comes between
