@@ -664,7 +664,8 @@ bool F1_TelaPrincipal::gravarSugestao() {
     return gravada;
 }
 
-// The submission file holds a suggestion on one line: its line breaks become blanks.
+// The submission file holds a suggestion on one line: the box's filter turns a line break given to
+// it into the blank it shows; a text that reaches it otherwise is stored on one line all the same.
 QString F1_TelaPrincipal::suggestionText() const {
     return common::suggestionAsStored(Text1->toPlainText());
 }

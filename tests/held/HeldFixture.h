@@ -334,7 +334,7 @@ struct TypedSequenceCase {
     // Where the operator types: over the whole value (Ctrl+A), before it (Home) or after it (End).
     enum Start { OverAll, AtStart, AtEnd } start;
     QString typed;
-    bool refused; // a key of it is refused, told with words
+    bool refused; // a key of it is refused, told with words as it is typed
     bool pending; // a number's entry refused: its words stay, and the save tells it once
     QString kept; // what the column holds when saved at once, as text
     // What the words ask before typing anew: a deletion (Backspace), the number selected

@@ -441,8 +441,15 @@ QLineEdit* typeSequence(const HeldScene& scene, const TypedSequenceCase& c, qint
     QLineEdit* field = startSequence(scene, c);
     if (!field)
         return nullptr;
-    typeAtPace(field, c.typed, pace);
-    EXPECT_EQ(refusalShown().isEmpty(), !c.refused) << refusalShown().toStdString();
+    // Key by key: a refusal is told as its key is typed. A number's refused entry keeps its words;
+    // those of a text's one character go with the keys taken after it.
+    bool told = false;
+    for (const QChar key : c.typed) {
+        typeAtPace(field, QString(key), pace);
+        told = told || !refusalShown().isEmpty();
+    }
+    EXPECT_EQ(told, c.refused);
+    EXPECT_EQ(refusalShown().isEmpty(), !c.pending) << refusalShown().toStdString();
     return field;
 }
 

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Upper-casing a field as it is left keeps every character: one whose upper case is longer ("ß")
 // or one the declaration cannot carry ("µ" is a Greek capital) stays as typed, last in a full
 // field as in the middle; "ÿ" has "Ÿ". A character the declaration cannot carry at all is refused
-// as it is typed, naming it, and the rest is kept.
+// as it is typed, naming it, and the rest is kept; the words go with the keys taken after it.
 TEST(UpperCasingTest, KeepsEveryCharacterTyped) {
     struct Case {
         const char* typed;
@@ -194,10 +194,18 @@ TEST(UpperCasingTest, KeepsEveryCharacterTyped) {
         SCOPED_TRACE(c.typed);
         veq::test::pauseTyping();
         form.upper->clear();
-        enter(form.upper, QString::fromUtf8(c.typed), Entry::Typed);
+        const QString typed = QString::fromUtf8(c.typed);
         if (c.refused) {
-            EXPECT_TEXT(veq::test::refusalShown(),
-                        ui::refusedCharacterMessage(QString::fromUtf8(c.refused)));
+            // Told as it is typed; the keys typed on are taken, and the words go with them.
+            const QString refused = QString::fromUtf8(c.refused);
+            const qsizetype after = typed.indexOf(refused) + refused.size();
+            enter(form.upper, typed.left(after), Entry::Typed);
+            EXPECT_TEXT(veq::test::refusalShown(), ui::refusedCharacterMessage(refused));
+            enter(form.upper, typed.mid(after), Entry::Typed);
+            if (after < typed.size())
+                EXPECT_TEXT(veq::test::refusalShown(), QString());
+        } else {
+            enter(form.upper, typed, Entry::Typed);
         }
         veq::test::leaveTo(form.next);
         veq::test::settle();

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -183,26 +184,46 @@ TEST_F(Suggestions, AChangeThatFindsNoRowIsNotReportedAsDone) {
 }
 
 // The panel's filter is a rule of its box: typed, committed, pasted or dropped, an apostrophe
-// becomes a backquote and a vertical bar is left out, the operator told with words beside the box;
-// the suggestion is stored as the box shows it.
+// becomes a backquote, a vertical bar is left out and a line break becomes a blank, the operator
+// told with words beside the box; the words go with his next edit the box takes, and the
+// suggestion is stored as the box shows it.
 struct FilteredCase {
     const char* name;
     const char* given;
     const char* shown;
     QString words;
 };
+const QString kLineBreakWords = QStringLiteral(
+    "A sugestão é guardada numa linha só: a quebra de linha foi trocada por um espaço.");
 const FilteredCase kFiltered[] = {
-    {"Apostrophe", "D'AGUA", "D`AGUA",
+    {"Apostrophe", "D'", "D`",
      QStringLiteral(
          "A sugestão não guarda o apóstrofo ('): ele foi trocado pelo acento grave (`).")},
-    {"Bar", "A|B", "AB",
+    {"Bar", "A|", "A",
      QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.")},
     {"BarAlone", "|", "",
      QStringLiteral("A sugestão não guarda a barra vertical (|): ela foi retirada.")},
+    {"LineBreak", "PRAZO\n", "PRAZO ", kLineBreakWords},
+    {"CarriageReturnAndLineFeed", "PRAZO\r\n", "PRAZO ", kLineBreakWords},
+    {"CarriageReturn", "PRAZO\r", "PRAZO ", kLineBreakWords},
 };
 
 class SuggestionFilter : public Suggestions,
-                         public ::testing::WithParamInterface<std::tuple<FilteredCase, Entry>> {};
+                         public ::testing::WithParamInterface<std::tuple<FilteredCase, Entry>> {
+protected:
+    // A line break typed is the Enter key.
+    void give(const QString& text, Entry how) {
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n?|\n"));
+        const qsizetype at = text.indexOf(lineBreak);
+        if (how != Entry::Typed || at < 0) {
+            enter(screen->Text1, text, how);
+            return;
+        }
+        enter(screen->Text1, text.left(at), how);
+        QTest::keyClick(screen->Text1, Qt::Key_Return);
+        settle();
+    }
+};
 
 TEST_P(SuggestionFilter, IsMetHoweverTheTextComesAndTold) {
     const auto& [c, how] = GetParam();
@@ -210,14 +231,17 @@ TEST_P(SuggestionFilter, IsMetHoweverTheTextComesAndTold) {
     ASSERT_TRUE(load());
     open(0);
     enter(screen->Text1, QStringLiteral("BOA "), Entry::Typed);
-    enter(screen->Text1, QString::fromUtf8(c.given), how);
+    give(QString::fromUtf8(c.given), how);
     const QString shown = QStringLiteral("BOA ") + QString::fromUtf8(c.shown);
     EXPECT_EQ(screen->Text1->toPlainText(), shown);
     EXPECT_EQ(refusalShown(), c.words);
+    // Typed on, the text is taken: the words spoke of the edit before.
+    type(screen->Text1, QStringLiteral("AGUA"));
+    EXPECT_EQ(refusalShown(), QString());
     dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
     QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
     settle();
-    EXPECT_EQ(stored(100, 1).toString(), shown);
+    EXPECT_EQ(stored(100, 1).toString(), shown + QStringLiteral("AGUA"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, SuggestionFilter,
@@ -269,15 +293,18 @@ TEST_F(Suggestions, ASuggestionLongerThanTheProgramKeepsIsRefusedAndNothingStore
     EXPECT_EQ(stored(100, 1).toString().size(), 65535);
 }
 
-// A suggestion typed over two lines is kept on one line, so that it exports as one record.
+// A suggestion typed over two lines is shown and kept on one line, so that it exports as one
+// record.
 TEST_F(Suggestions, ASuggestionOfTwoLinesIsStoredAndExportedAsOneRecord) {
     addStatement(100, 1, QStringLiteral("POSTO X"));
     ASSERT_TRUE(load());
     open(0);
     type(screen->Text1, QStringLiteral("MAIS PRAZO"));
     QTest::keyClick(screen->Text1, Qt::Key_Return);
+    EXPECT_EQ(refusalShown(), kLineBreakWords);
     QTest::keyClicks(screen->Text1, QStringLiteral("POR FAVOR"));
-    ASSERT_EQ(screen->Text1->toPlainText(), QStringLiteral("MAIS PRAZO\nPOR FAVOR"));
+    // Shown as it is stored.
+    ASSERT_EQ(screen->Text1->toPlainText(), QStringLiteral("MAIS PRAZO POR FAVOR"));
     dialogs->expectMessage(QStringLiteral("Sua sugestão foi cadastrada com Sucesso."));
     QTest::mouseClick(screen->cmdInsere, Qt::LeftButton);
     settle();

@@ -138,9 +138,10 @@ QString characterText(char32_t code);
 // nearest it, else a line at the form's foot that the form grows to hold), and the bell rings. They
 // take no focus (typing goes on in the field) and no click (a click on them reaches what is under
 // them, so the next field is still one click away); they go when the field's text changes (it was
-// corrected) or the field is left, but those of a text's one character refused stay while the
-// operator types on, and those of a refused entry still pending (below) stay when the field is
-// left. Each field has words of its own: a refusal in another field or another form leaves them;
+// corrected) or the field is left, but those of a text's one character refused (or of a text the
+// box changed as it took it) go with the operator's next edit the field takes, the value they spoke
+// of gone, and those of a refused entry still pending (below) stay when the field is left.
+// Each field has words of its own: a refusal in another field or another form leaves them;
 // hidden with the field (its window minimised), they show again with it. A refused key refuses
 // its own entry only (`how`): in a text the one character, in a number the keys that belong to
 // it, which no pace of typing ends: only the list above (GoOn) ends it. Nothing that comes between
