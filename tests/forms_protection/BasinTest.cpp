@@ -164,6 +164,16 @@ TEST_F(BasinTest, TheCapacityRefusesANumberInThousandsAsTooManyDigits) {
         EXPECT_TRUE(test::refusalShown().startsWith(test::refusedKeyWords(c.words)))
             << test::refusalShown().toStdString();
     }
+    // A point typed for the decimal mark waits for its group: the field left, it is refused with
+    // the words that say where the decimals go, and keeps the keyboard and what was typed.
+    test::emptyField(m.txtQCONTN);
+    test::type(m.txtQCONTN, QStringLiteral("12.50"));
+    EXPECT_EQ(test::refusalShown(), QString());
+    test::leaveTo(m.cmbIREVST);
+    EXPECT_EQ(m.focusWidget(), m.txtQCONTN);
+    EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("12.50"));
+    EXPECT_TRUE(test::refusalShown().startsWith(ui::misplacedThousandsMessage()))
+        << test::refusalShown().toStdString();
 }
 
 TEST_F(BasinTest, ValidationStopsAtTheFirstFailure) {
@@ -405,10 +415,11 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* number;
     } cases[] = {
         // The digits after a mark the field refuses are refused with it, never run into it: a
-        // point separates no thousands in three digits. So are the keys typed right after any
+        // point separates no thousands after a zero. So are the keys typed right after any
         // refused one.
-        {"120.5", "120", "120"},      {"1,2,3", "1,2", "1"}, {"12345", "123", "123"},
-        {"120,555", "120,55", "120"}, {"1a2-", "1", "1"},
+        {"0.5", "0", "0"},       {"1,2,3", "1,2", "1"},
+        {"12345", "123", "123"}, {"120,555", "120,55", "120"},
+        {"1a2-", "1", "1"},
     };
     auto& m = incluirBacia();
     for (const Case& c : cases) {
