@@ -5,6 +5,7 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 using namespace veq;
 using forms::environment::frmVurezEflntLiqdo;
@@ -210,6 +211,23 @@ TEST_F(EffluentTest, QuantityTakesTwoDecimalsAndMustBeAboveZero) {
         EXPECT_EQ(form.txtQEFLNT->text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(form.focusWidget() == form.txtQEFLNT, c.refused) << c.typed.toStdString();
     }
+}
+
+// The quantity shown with its decimals as it is left ("1.234,5" as "1234,50") is an edit of its
+// own: Ctrl+Z gives back what was typed, then what the box held before.
+TEST_F(EffluentTest, TheQuantityShownAnewAsItIsLeftIsUndoneByCtrlZ) {
+    auto& form = openInclude();
+    test::type(form.txtQEFLNT, QStringLiteral("7"));
+    QTest::keyClick(form.txtQEFLNT, Qt::Key_A, Qt::ControlModifier);
+    test::type(form.txtQEFLNT, QStringLiteral("1.234,5"));
+    test::leaveTo(form.cmbSISTMTRATM);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("1234,50"));
+    test::focus(form.txtQEFLNT);
+    QTest::keyClick(form.txtQEFLNT, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("1234,5"));
+    QTest::keyClick(form.txtQEFLNT, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.txtQEFLNT->text(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(test::refusalShown(), QString());
 }
 
 } // namespace

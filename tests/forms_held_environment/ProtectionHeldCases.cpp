@@ -400,25 +400,27 @@ INSTANTIATE_TEST_SUITE_P(Basins, HeldValueSave,
                                             ::testing::ValuesIn(kEveryPress)),
                          CaseAndPressName());
 
-// The capacity, three digits before the mark: a point (no thousands fit) refused with the
-// digits after it; a sign refused with its digits, and the number typed at once after it too.
-// Typed again after acting as the words say, the number is stored whole.
+// The capacity, three digits before the mark: a point after its decimals (no thousands there)
+// refused with the digits after it; a sign refused with its digits, and the number typed at once
+// after it too. Typed again after acting as the words say, the number is stored whole. (A point
+// typed for the decimal mark, "12.50", waits for its group and is refused as the field is left:
+// BasinTest.)
 const TypedSequenceCase kBasinSequences[] = {
-    {"CapacityWithAPointForItsMark",
+    {"CapacityWithAPointAfterItsDecimals",
      storeDrainedBasin,
-     {"TB_POSTOBACIA", "QCONTN", 45.5},
+     {"TB_POSTOBACIA", "QCONTN", 12.5},
      openDrainedBasin,
      []() -> QWidget* { return basin().txtQCONTN; },
      "SELECT * FROM TB_POSTOBACIA",
      "QCONTN",
-     TypedSequenceCase::OverAll,
-     QStringLiteral("12.50"),
+     TypedSequenceCase::AtEnd,
+     QStringLiteral(".50"),
      true,
      true,
-     QStringLiteral("12"),
+     QStringLiteral("12.5"),
      TypedSequenceCase::SelectAll,
-     QStringLiteral("12,5"),
-     QStringLiteral("12.5")},
+     QStringLiteral("12,75"),
+     QStringLiteral("12.75")},
     {"CapacityWithASignThenTheNumber",
      storeDrainedBasin,
      {"TB_POSTOBACIA", "QCONTN", 350},

@@ -391,8 +391,8 @@ const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
      "O valor da Quantidade deve ser Maior do que Zero",
      QStringLiteral("6"),
      QStringLiteral("6")},
-    // A point after a zero separates no thousands: "0.506" is refused at the point, never
-    // stored as 506; the decimals typed after the comma are stored.
+    // A point after a zero separates no thousands: "0.51" is refused at the point, never stored
+    // as 51 (nor "0.506" as 506); the decimals typed after the comma are stored.
     {"NoiseSourcesOfZeroThenAPoint",
      storeOtherNoiseSource,
      {},
@@ -415,8 +415,8 @@ const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
      QStringLiteral("0."),
      "",
      "O valor da Quantidade deve ser Maior do que Zero",
-     QStringLiteral("0,506"),
-     QStringLiteral("0.506")},
+     QStringLiteral("0,51"),
+     QStringLiteral("0.51")},
     {"WasteOfZeroThenAPoint",
      storeEstopa,
      {},
@@ -427,8 +427,8 @@ const std::vector<CheckedLeaveCase> kQuantityCheckedLeaves = {
      QStringLiteral("0."),
      "",
      "O valor da Quantidade deve ser Maior do que Zero",
-     QStringLiteral("0,502"),
-     QStringLiteral("0.502")},
+     QStringLiteral("0,5"),
+     QStringLiteral("0.5")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quantities, CheckedLeaveSave,

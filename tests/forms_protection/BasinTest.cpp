@@ -138,6 +138,44 @@ TEST_F(BasinTest, ANewBasinLeadsStraightToItsReservoirs) {
     EXPECT_EQ(list.fgr2->TextMatrix(1, 0), QStringLiteral("2 - R2"));
 }
 
+// The capacity holds at most 3 digits before the comma: a number in thousands is refused as too
+// many digits, in the words the same digits get typed without the point, at the key that makes it
+// so; a point after a zero is a decimal typed with the wrong mark, refused saying where the
+// decimals go, never read as 506.
+TEST_F(BasinTest, TheCapacityRefusesANumberInThousandsAsTooManyDigits) {
+    auto& list = show<frmBaciaContn>();
+    test::click(list.cmdIncluir);
+    auto& m = ui::instance<frmBaciaContnM>();
+    const struct {
+        const char* typed;
+        const char* kept;
+        QString words;
+    } cases[] = {
+        {"1234", "123", ui::tooManyDigitsMessage(3, true)},
+        {"1.234", "1.23", ui::tooManyDigitsMessage(3, true)},
+        {"999.999,99", "999.99", ui::tooManyDigitsMessage(3, true)},
+        {"0.506", "0", ui::misplacedThousandsMessage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::emptyField(m.txtQCONTN);
+        test::type(m.txtQCONTN, QString::fromLatin1(c.typed));
+        EXPECT_EQ(m.txtQCONTN->text(), QString::fromLatin1(c.kept));
+        EXPECT_TRUE(test::refusalShown().startsWith(test::refusedKeyWords(c.words)))
+            << test::refusalShown().toStdString();
+    }
+    // A point typed for the decimal mark waits for its group: the field left, it is refused with
+    // the words that say where the decimals go, and keeps the keyboard and what was typed.
+    test::emptyField(m.txtQCONTN);
+    test::type(m.txtQCONTN, QStringLiteral("12.50"));
+    EXPECT_EQ(test::refusalShown(), QString());
+    test::leaveTo(m.cmbIREVST);
+    EXPECT_EQ(m.focusWidget(), m.txtQCONTN);
+    EXPECT_EQ(m.txtQCONTN->text(), QStringLiteral("12.50"));
+    EXPECT_TRUE(test::refusalShown().startsWith(ui::misplacedThousandsMessage()))
+        << test::refusalShown().toStdString();
+}
+
 TEST_F(BasinTest, ValidationStopsAtTheFirstFailure) {
     addBasin(5, QStringLiteral("Manta"), false, QString());
     makeStatement(kMuncp, kSeqnc + 1);
@@ -377,10 +415,11 @@ TEST_F(BasinTest, KeyFiltersKeepTheNumberAndTheCapacityInShape) {
         const char* number;
     } cases[] = {
         // The digits after a mark the field refuses are refused with it, never run into it: a
-        // point separates no thousands in three digits. So are the keys typed right after any
+        // point separates no thousands after a zero. So are the keys typed right after any
         // refused one.
-        {"120.5", "120", "120"},      {"1,2,3", "1,2", "1"}, {"12345", "123", "123"},
-        {"120,555", "120,55", "120"}, {"1a2-", "1", "1"},
+        {"0.5", "0", "0"},       {"1,2,3", "1,2", "1"},
+        {"12345", "123", "123"}, {"120,555", "120,55", "120"},
+        {"1a2-", "1", "1"},
     };
     auto& m = incluirBacia();
     for (const Case& c : cases) {

@@ -194,6 +194,26 @@ TEST_F(GeneralDataTest, AMarkRefusedOverASelectionChangesNothingStored) {
     EXPECT_EQ(vurez(QStringLiteral("QFUNCNADMNS")).toInt(), 12);
 }
 
+// A point after a zero in the land area is a decimal typed with the wrong mark: refused at the
+// point with the reader's words, the digits after it held, never read as 502 (nor told as a free
+// area larger than the land's); the save tells it and stores nothing.
+TEST_F(GeneralDataTest, ALandAreaWithAPointAfterAZeroIsRefusedAtThePoint) {
+    auto& f = show<frmVurez>();
+    test::click(f.cmdAlterar);
+    fillValidGeneralData(f);
+    const QVariant stored = vurez(QStringLiteral("QAREATERRN"));
+    test::emptyField(f.txtQAREATERRN);
+    test::type(f.txtQAREATERRN, QStringLiteral("0.502"));
+    EXPECT_EQ(f.txtQAREATERRN->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::refusalShown(),
+              test::refusedKeyWords(ui::misplacedThousandsMessage()) + u' ' + ui::kHeldKeysWords);
+    dialogs->expectMessageContaining(QStringLiteral("o campo ficou com \"0\""));
+    test::click(f.cmdOk);
+    dialogs->verifyDone();
+    EXPECT_EQ(f.focusWidget(), f.txtQAREATERRN);
+    EXPECT_EQ(vurez(QStringLiteral("QAREATERRN")), stored);
+}
+
 TEST_F(GeneralDataTest, OkSavesTheRowAndItsServicesAndLocksTheForm) {
     auto& f = show<frmVurez>();
     test::click(f.cmdAlterar);
