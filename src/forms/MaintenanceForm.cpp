@@ -82,32 +82,30 @@ void MaintenanceForm::VerificaAlteracao() {
 
 bool MaintenanceForm::save() {
     const bool inserting = including();
-    // A refused entry pending is told before any other word of the save, and a value a field
-    // cannot show whole is refused with its own words before the form's checks, which read what
-    // the field shows. The leave checks again after them: a field may never have been left for a
-    // control that checks.
-    if (!ui::checkFieldsFirst(this) || !validate() || !ui::recheckFields(this))
-        return false;
     QVariantList newKey;
     afterSave_.clear();
     changedKey_.clear();
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.setOwnMessages(ownMessages());
-        save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
-        if (const auto* list = dynamic_cast<const ChainForm*>(&listForm()))
-            save.setScreens(captionScreens(list->chainStep()));
-        save.step([&] {
-            requireStatementStored(dbVurez());
-            if (inserting)
-                newKey = insertRecord(dbVurez());
-            else
-                updateRecord(dbVurez());
+    // The form's checks are its step in the one save routine (validate).
+    const ui::SaveOutcome outcome = ui::saveForm(
+        this, [this] { return validate(); },
+        [&] {
+            ui::BusyCursor busy;
+            common::Save save(dbVurez(), common::Marked::No);
+            save.setOwnMessages(ownMessages());
+            save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
+            if (const auto* list = dynamic_cast<const ChainForm*>(&listForm()))
+                save.setScreens(captionScreens(list->chainStep()));
+            save.step([&] {
+                requireStatementStored(dbVurez());
+                if (inserting)
+                    newKey = insertRecord(dbVurez());
+                else
+                    updateRecord(dbVurez());
+            });
+            return save.commit();
         });
-        if (!save.commit())
-            return false;
-    }
+    if (!outcome.written())
+        return false;
     const QString done = inserting ? insertedText() : alteredText();
     if (afterSave_.isEmpty())
         ui::MsgBox(done, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));

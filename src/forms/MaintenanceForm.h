@@ -30,7 +30,8 @@
 //              and his changes still compared with what was loaded.
 //   Leaving a tracked field: VerificaAlteracao(): while a field differs from its value in the
 //              snapshot Ok and Cancelar are on and Fechar off, otherwise the reverse.
-//   Ok         by the mode (including(): insert, else update): validate(); one transaction
+//   Ok         by the mode (including(): insert, else update): the one save routine
+//              (ui::saveForm: refused entries told first, then validate()); one transaction
 //              runs the statements on the form's statement (refused with words when it is no
 //              longer stored); only after the commit: the success box ("Incluído com
 //              Sucesso" / "Alterado com Sucesso"), the row saved made the list's chosen item
@@ -93,6 +94,9 @@ protected:
     // ---- what each form defines ----
     virtual void trackFields(ui::ChangeTracker& tracker) = 0;
     virtual void prepare(bool including) { Q_UNUSED(including); }
+    // The form's own checks: its step in the one save routine (ui::saveForm), after the refused
+    // entries pending are told and before the write. Everything a form checks at a save is here,
+    // never in a press before save(), so that every way of saving speaks in the same order.
     virtual bool validate() = 0;
     virtual QVariantList insertRecord(db::Database& db) = 0;
     virtual void updateRecord(db::Database& db) = 0;

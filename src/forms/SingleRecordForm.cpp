@@ -140,32 +140,25 @@ bool SingleRecordForm::saveRecord() {
     const auto op = operation();
     if (!op || *op == Operation::Delete)
         return false;
-    // A refused entry pending is told before any other word of the save; a value a field cannot
-    // show whole is refused with its own words before the form's checks, which read what the
-    // field shows.
-    if (!ui::checkFieldsFirst(this)) {
-        refusedByFieldCheck_ = true;
-        return false;
-    }
-    if (!validateRecord()) {
-        refusedByValidation_ = true;
-        return false;
-    }
-    // The leave checks again: a field may never have been left for a control that checks.
-    if (!ui::recheckFields(this)) {
-        refusedByFieldCheck_ = true;
-        return false;
-    }
-    ui::BusyCursor busy;
-    common::Save save(dbVurez(), common::Marked::No);
-    // Some forms write an alteration as a deletion and an insertion: the operator altered.
-    save.setAction(*op == Operation::Include ? common::SaveAction::Insert
-                                             : common::SaveAction::Alter);
-    save.step([&] {
-        requireStatementStored(dbVurez());
-        writeRecord(dbVurez(), *op);
-    });
-    if (!save.commit())
+    const ui::SaveOutcome outcome = ui::saveForm(
+        this, [this] { return validateRecord(); },
+        [&] {
+            ui::BusyCursor busy;
+            common::Save save(dbVurez(), common::Marked::No);
+            // Some forms write an alteration as a deletion and an insertion: the operator altered.
+            save.setAction(*op == Operation::Include ? common::SaveAction::Insert
+                                                     : common::SaveAction::Alter);
+            save.step([&] {
+                requireStatementStored(dbVurez());
+                writeRecord(dbVurez(), *op);
+            });
+            return save.commit();
+        });
+    // A refusal that named a field leaves the keyboard there (cmdOk_Click).
+    keptInField_ = outcome.saved == ui::Saved::RefusedByAField ||
+                   (outcome.saved == ui::Saved::RefusedByTheChecks &&
+                    (outcome.field || !focusContinuarAfterRefusal_));
+    if (!outcome.written())
         return false;
     ui::restorePointer();
     if (!successText(*op).isEmpty())
@@ -239,7 +232,8 @@ QString SingleRecordForm::enteredText() const {
 }
 
 bool SingleRecordForm::holdsUnsavedEntry() const {
-    return editing() && enteredText() != entryAtBegin_;
+    // A refused entry still pending is typed and not saved, whatever value its field kept.
+    return editing() && (enteredText() != entryAtBegin_ || ui::holdsPendingRefusal(this));
 }
 
 bool SingleRecordForm::saveUnsavedEntry() {
@@ -253,10 +247,11 @@ void SingleRecordForm::cmdExcluir_Click() {
 }
 
 void SingleRecordForm::cmdOk_Click() {
-    refusedByValidation_ = false;
-    refusedByFieldCheck_ = false;
+    keptInField_ = false;
     common::runTrapped([this] { saveRecord(); });
-    if (refusedByFieldCheck_ || (refusedByValidation_ && !focusContinuarAfterRefusal_))
+    // A refusal that named a field (a refused entry, a field's value, a check of the form's)
+    // leaves the keyboard in that field, on every form.
+    if (keptInField_)
         return;
     cmdContinuar->setEnabled(true);
     cmdContinuar->setFocus(Qt::OtherFocusReason);

@@ -13,11 +13,13 @@
 //   Incluir    mode := Include (on editedSubject()); editing state; firstField() takes the focus.
 //              The fields stay as they are (empty after a load that found no row).
 //   Alterar    the same with Alter.
-//   OK         by the mode: validateRecord(); when it passes, one transaction (common::Save)
+//   OK         by the mode, through the one save routine (ui::saveForm: a refused entry pending
+//              told first), validateRecord(); when it passes, one transaction (common::Save)
 //              runs writeRecord() (refused with words when the form's statement is no longer
 //              stored); only after the commit the success box (successText) and the
 //              showing state; a failed save leaves the form in editing with everything typed.
-//              Then Continuar takes the focus.
+//              Then Continuar takes the focus, unless a refusal named a field: that field
+//              keeps the keyboard.
 //   Cancelar   clearRecord(), loadRecord(): the fields show the stored row again (or nothing);
 //              then the showing state.
 //   Activate   (ChainForm) while nothing is being edited; an edit under way is found as the
@@ -136,7 +138,8 @@ protected:
     // OK's save, the form then showing the record saved.
     bool saveUnsavedEntry() override;
 
-    // Whether OK gives Continuar the focus after a validation that failed.
+    // Whether OK gives Continuar the focus after a check of the form's that failed naming no
+    // field (one that names a field leaves the keyboard there).
     bool focusContinuarAfterRefusal_ = true;
 
 private:
@@ -146,8 +149,8 @@ private:
     bool withExcluir_;
     common::Mode mode_;
     QString entryAtBegin_;
-    bool refusedByValidation_ = false;
-    bool refusedByFieldCheck_ = false; // the refused field keeps the focus
+    // The last save was refused and the keyboard stays where the refusal left it.
+    bool keptInField_ = false;
 };
 
 } // namespace veq::forms

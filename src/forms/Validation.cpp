@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/FormScope.h"
+#include "platform/ui/HeldValues.h"
 
 #include <QWidget>
 
@@ -22,10 +23,9 @@ void leadTo(QWidget* next) {
 
 void fieldError(const QString& message, QWidget* field, int icon) {
     ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
-    // The keys go back to the field's window, whichever the box closed onto.
-    if (field)
-        ui::showWindowOf(field);
-    focusField(field);
+    // The field named has the keyboard, whichever window the box closed onto; a save under way
+    // leaves it there.
+    ui::nameRefusedField(field);
 }
 
 bool runChecks(std::initializer_list<Check> checks) {

@@ -903,35 +903,38 @@ void frmVEQCadast::cmkOk_Click() {
         return;
     gravando_ = true;
     ui::BusyCursor busy;
-    DadosConsistidos = false;
-    // A refused entry pending is told before any other word of the save; a value a field cannot
-    // show whole is refused with its own words before the checks, which read what the fields show.
-    if (ui::checkFieldsFirst(this))
-        Consistir_Dados();
-    // The leave checks again: a field may never have been left for a control that checks.
-    const bool consistidos = DadosConsistidos && ui::recheckFields(this);
-    DadosConsistidos = false;
     bool gravado = false;
-    if (consistidos && operation == common::Operation::Include) {
-        // A failed save leaves the form as the operator typed it, with no key of its own.
-        const QString txtAnterior = txtnSeqnc->text();
-        {
-            common::Save save(forms::dbVurez(), common::Marked::Yes);
-            save.setAction(common::SaveAction::Insert);
-            save.step([&] { Incluir_Empresa(); });
-            save.step([&] { Incluir_Vurez(); });
-            save.step([&] { Gravar_Situacao(); });
-            gravado = save.commit();
+    // The record's checks are its step in the one save routine.
+    const auto consistir = [this] {
+        DadosConsistidos = false;
+        Consistir_Dados();
+        const bool consistidos = DadosConsistidos;
+        DadosConsistidos = false;
+        return consistidos;
+    };
+    ui::saveForm(this, consistir, [&] {
+        if (operation == common::Operation::Include) {
+            // A failed save leaves the form as the operator typed it, with no key of its own.
+            const QString txtAnterior = txtnSeqnc->text();
+            {
+                common::Save save(forms::dbVurez(), common::Marked::Yes);
+                save.setAction(common::SaveAction::Insert);
+                save.step([&] { Incluir_Empresa(); });
+                save.step([&] { Incluir_Vurez(); });
+                save.step([&] { Gravar_Situacao(); });
+                gravado = save.commit();
+            }
+            if (gravado) {
+                ui::instance<frmVEQ>().escolherDeclaracao(declaracao_.key());
+            } else {
+                declaracao_ = {};
+                txtnSeqnc->setText(txtAnterior);
+            }
+        } else if (operation == common::Operation::Alter) {
+            gravado = Alterar_VEQ();
         }
-        if (gravado) {
-            ui::instance<frmVEQ>().escolherDeclaracao(declaracao_.key());
-        } else {
-            declaracao_ = {};
-            txtnSeqnc->setText(txtAnterior);
-        }
-    } else if (consistidos && operation == common::Operation::Alter) {
-        gravado = Alterar_VEQ();
-    }
+        return gravado;
+    });
     gravando_ = false;
     if (gravado)
         fecharEMostrarLista();

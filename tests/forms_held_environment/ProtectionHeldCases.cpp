@@ -570,6 +570,27 @@ INSTANTIATE_TEST_SUITE_P(Basin, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kBasinCheckedSaves)),
                          RefusedEntryAtACheckedSaveName());
 
+// The protection's description emptied, then a letter refused in its last maintenance date: the
+// entry is told before the description's check, whichever way the save came, and the check leaves
+// the keyboard in the description.
+const std::vector<FormCheckCase> kProtectionChecks = {
+    {"DescriptionEmptiedThenALetterInTheDate",
+     storeProtection,
+     openProtection,
+     []() -> QWidget* { return protection().txtDPROTC; },
+     {},
+     "Preenchimento Obrigatório da Descrição da Proteção.",
+     QStringLiteral("FITA"),
+     kTankRows,
+     "DPROTC",
+     QStringLiteral("FITA"),
+     []() -> QWidget* { return protection().mskAMANTNULTMA; },
+     QStringLiteral("05082019x")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Protection, FormCheckSave,
+                         ::testing::ValuesIn(everySaveOf(kProtectionChecks)), FormCheckName());
+
 } // namespace
 
 } // namespace veq::test

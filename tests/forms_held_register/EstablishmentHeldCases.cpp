@@ -806,6 +806,29 @@ INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kEstablishmentCheckedLeaves)),
                          RefusedEntryAtACheckedSaveName());
 
+// The street number keeping the value stored after a refused comma: told by every way of saving.
+const std::vector<TypedSequenceCase> kEstablishmentEntriesAsStored = {
+    {"StreetNumber",
+     storeEstablishment,
+     {"EMPRS", "NLOGRD", 250},
+     openEstablishment,
+     ESTABLISHMENT_FIELD(txtNLOGRD),
+     kEstablishmentRows,
+     "NLOGRD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("250,5"),
+     true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::None,
+     {},
+     QStringLiteral("250")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAsStored,
+                         ::testing::ValuesIn(everySaveOf(kEstablishmentEntriesAsStored)),
+                         RefusedEntryAsStoredName());
+
 } // namespace
 
 } // namespace veq::test

@@ -365,6 +365,30 @@ const MaskedBoxCase kGeneralDataMaskedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(GeneralData, MaskedBoxSave, ::testing::ValuesIn(kGeneralDataMaskedBoxes),
                          ListCaseName());
 
+// The number of employees keeping the value stored after a refused comma: told by every way of
+// saving, the chain's Continuar included.
+const std::vector<TypedSequenceCase> kGeneralDataEntriesAsStored = {
+    {"Employees",
+     storeGeneralData,
+     {"TB_VUREZ", "QFUNCNOPERC", 250},
+     openGeneralData,
+     []() -> QWidget* { return form().txtQFUNCNOPERC; },
+     kVurezRows,
+     "QFUNCNOPERC",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("250,5"),
+     true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::None,
+     {},
+     QStringLiteral("250")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedEntryAsStored,
+                         ::testing::ValuesIn(everySaveOf(kGeneralDataEntriesAsStored, true)),
+                         RefusedEntryAsStoredName());
+
 } // namespace
 
 } // namespace veq::test

@@ -850,9 +850,21 @@ INSTANTIATE_TEST_SUITE_P(ResponsibleTelephone, SelectedOnTab,
                                            SaveWay::Continuar),
                          [](const auto& info) { return std::string(saveWayName(info.param)); });
 
-// The distributor's number emptied with no complement: only the save's check refuses it. (The
-// responsible person's checks give the focus to Continuar once they refused, not back to a field.)
+// The distributor's and the responsible person's number emptied with no complement: only the
+// save's check refuses it.
 const std::vector<CheckedLeaveCase> kStationCheckedSaves = {
+    {"ResponsibleNumberWithoutAComplement",
+     storeResponsible,
+     {"TB_POSTORESPN", "DLOGRDCOMPM", QVariant()},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNLOGRD),
+     kResponsibleRows,
+     "NLOGRD",
+     QStringLiteral("\b-"),
+     "",
+     "Preenchimento Obrigatório do Número ou do Complemento",
+     QStringLiteral("7"),
+     QStringLiteral("7")},
     {"DistributorNumberWithoutAComplement",
      storeDistributor,
      {"TB_POSTODISTRFORNC", "DLOGRDCOMPM", QVariant()},
@@ -870,6 +882,105 @@ const std::vector<CheckedLeaveCase> kStationCheckedSaves = {
 INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kStationCheckedSaves)),
                          RefusedEntryAtACheckedSaveName());
+
+// The responsible person's and the contacts' checks: each names its field, which keeps the
+// keyboard after the box, whichever way the save came.
+const std::vector<FormCheckCase> kPeopleChecks = {
+    {"ResponsibleIssuerEmptiedWithAnIdentity",
+     storeResponsible,
+     openResponsible,
+     PEOPLE_FIELD(txtDRGORGAO),
+     {},
+     "Ao Preencher o Campo RG, é Obrigatório o Preenchimento do Órgão Expedidor.",
+     QStringLiteral("SSPX"),
+     kResponsibleRows,
+     "DRGORGAO",
+     QStringLiteral("SSPX")},
+    {"ResponsibleNameEmptied",
+     storeResponsible,
+     openResponsible,
+     PEOPLE_FIELD(txtDRESPN),
+     {},
+     "Preenchimento Obrigatório do Nome do Responsável.",
+     QStringLiteral("ANA MARIA"),
+     kResponsibleRows,
+     "DRESPN",
+     QStringLiteral("ANA MARIA")},
+    {"ResponsibleIdentityEmptiedWithAnIssuer",
+     storeResponsible,
+     openResponsible,
+     PEOPLE_FIELD(txtNRG),
+     {},
+     "Ao Preencher o Campo Órgão Expedidor, é Obrigatório o Preenchimento do Campo RG.",
+     QStringLiteral("987654"),
+     kResponsibleRows,
+     "NRG",
+     QStringLiteral("987654")},
+    {"RoutineContactNameEmptied",
+     storeContacts,
+     openContacts,
+     PEOPLE_FIELD(txtDNOMEROTNR),
+     {},
+     "Preenchimento Obrigatório do Nome do Contato Rotineiro.",
+     QStringLiteral("MARIA"),
+     kContactRows,
+     "DNOMEROTNR",
+     QStringLiteral("MARIA")},
+    // A comma refused in the number after the issuer was emptied: told before the check.
+    {"ResponsibleIssuerEmptiedThenACommaInTheNumber",
+     storeResponsible,
+     openResponsible,
+     PEOPLE_FIELD(txtDRGORGAO),
+     {},
+     "Ao Preencher o Campo RG, é Obrigatório o Preenchimento do Órgão Expedidor.",
+     QStringLiteral("SSPX"),
+     kResponsibleRows,
+     "DRGORGAO",
+     QStringLiteral("SSPX"),
+     PEOPLE_FIELD(block->txtNLOGRD),
+     QStringLiteral("13,")},
+};
+
+INSTANTIATE_TEST_SUITE_P(People, FormCheckSave,
+                         ::testing::ValuesIn(everySaveOf(kPeopleChecks, true)), FormCheckName());
+
+// A number that keeps the value stored after a refused key: told by every way of saving.
+const std::vector<TypedSequenceCase> kStationEntriesAsStored = {
+    {"ResponsibleNumber",
+     storeResponsible,
+     {"TB_POSTORESPN", "NLOGRD", 250},
+     openResponsible,
+     PEOPLE_FIELD(block->txtNLOGRD),
+     kResponsibleRows,
+     "NLOGRD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("250,5"),
+     true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::None,
+     {},
+     QStringLiteral("250")},
+    {"DistributorNumber",
+     storeDistributor,
+     {"TB_POSTODISTRFORNC", "NLOGRD", 250},
+     openDistributor,
+     DISTRIBUTOR_FIELD(txtNLOGRD),
+     kDistributorRows,
+     "NLOGRD",
+     TypedSequenceCase::OverAll,
+     QStringLiteral("250,5"),
+     true,
+     true,
+     QStringLiteral("250"),
+     TypedSequenceCase::None,
+     {},
+     QStringLiteral("250")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAsStored,
+                         ::testing::ValuesIn(everySaveOf(kStationEntriesAsStored)),
+                         RefusedEntryAsStoredName());
 
 } // namespace
 

@@ -110,11 +110,12 @@ TEST_F(PatternsTest, SingleRecordValidationStopsAtTheFirstFailure) {
         dialogs->expectMessage(c.message, ui::Ok, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         EXPECT_FALSE(form.validateRecord());
         EXPECT_EQ(form.focusWidget(), form.*c.field) << c.message.toStdString();
-        // OK refuses the same way and leaves the form in editing, the focus on Continuar.
+        // OK refuses the same way and leaves the form in editing, the focus in the field the
+        // check named.
         dialogs->expectMessage(c.message);
         test::click(form.cmdOk);
         EXPECT_EQ(buttonsOf(form), kEditing);
-        EXPECT_EQ(form.focusWidget(), form.cmdContinuar);
+        EXPECT_EQ(form.focusWidget(), form.*c.field) << c.message.toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("TB_POSTOCOMRCSERVC")), 0);
 }

@@ -775,4 +775,57 @@ struct OpenedRowName {
 class OpenedRowSave : public HeldFixture,
                       public ::testing::WithParamInterface<std::tuple<OpenedRowCase, bool>> {};
 
+// A form opened on its stored rows, a field emptied or typed over so that one of the form's
+// checks at the save refuses it, and, in some cases, a key refused in a number first (its entry
+// pending). Each way of saving (SaveWay) tells the refused entry first, storing nothing; then the
+// check speaks, storing nothing, and leaves the keyboard in the field it names: the text typed at
+// once goes into that field, and Ok stores it.
+struct FormCheckCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    HeldScene (*open)(HeldFixture&);
+    // The field the check names, and what is typed over its whole value ("" empties it).
+    QWidget* (*named)();
+    QString namedTyped;
+    const char* words; // the check's box
+    QString corrected; // typed at once after the box, into the field named
+    const char* rows;
+    const char* column; // the field named's
+    QString stored;     // what the column then holds, as text
+    // A number given a refused entry after the field named was changed (none: no entry), and
+    // what is typed over its whole value: its last key is refused.
+    QWidget* (*entry)() = nullptr;
+    QString entryTyped = {};
+};
+inline void PrintTo(const FormCheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class FormCheckSave : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<FormCheckCase, SaveWay>> {};
+// Each case with every way of saving (Continuar too, where `withContinuar`: a step of the chain).
+std::vector<std::tuple<FormCheckCase, SaveWay>> everySaveOf(const std::vector<FormCheckCase>& cases,
+                                                            bool withContinuar = false);
+struct FormCheckName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
+// A number of a form opened on its stored rows, nothing else changed, given a key it refuses that
+// leaves it holding the value stored (250, typed "250,5" over it: the comma refused with words, the
+// 5 held): the record is not as the operator typed it, so each way of saving (SaveWay) tells the
+// entry, the ways that close asking first as over any change not saved; the form stays, nothing
+// is stored, and the field has the keyboard, its value selected.
+class RefusedEntryAsStored
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
+// Each case with every way of saving (Continuar too, where `withContinuar`).
+std::vector<std::tuple<TypedSequenceCase, SaveWay>>
+everySaveOf(const std::vector<TypedSequenceCase>& cases, bool withContinuar = false);
+struct RefusedEntryAsStoredName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
 } // namespace veq::test

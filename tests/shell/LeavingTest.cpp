@@ -170,6 +170,34 @@ TEST_P(LeavingTest, LeavingTheFrameOverATypedRecordAsksFirst) {
     EXPECT_EQ(stored(), before);
 }
 
+// A number given a refused key that leaves it holding the value stored ("10,5" typed over 10: the
+// comma refused with words, the 5 held): leaving the frame or the window asks as over any change,
+// and Sim tells the entry; the form stays, nothing stored.
+class LeavingOverARefusedEntry : public LeavingTest {};
+
+TEST_P(LeavingOverARefusedEntry, KeepingTheStoredValueAsksAndTellsIt) {
+    shell::MDIForm1& frame = shell::mdiFrame();
+    const QString before = stored();
+    ui::Form* form = GetParam().typing.open();
+    ASSERT_TRUE(form->isLoaded());
+    QLineEdit* number = static_cast<forms::station::frmVurezDistr*>(form)->block->txtNLOGRD;
+    focus(number);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    type(number, QStringLiteral("10,5"));
+    ASSERT_EQ(number->text().toStdString(), "10");
+    ASSERT_FALSE(refusalShown().isEmpty());
+
+    dialogs->expectMessage(kLeaveQuestion, ui::Yes);
+    dialogs->expectMessageContaining(
+        QStringLiteral("o que foi digitado não foi aceito, e o campo ficou com \"10\"."));
+    leave(form, number);
+    dialogs->verifyDone();
+    ASSERT_TRUE(form->isLoaded());
+    EXPECT_TRUE(frame.isLoaded());
+    EXPECT_EQ(QApplication::focusWidget(), number);
+    EXPECT_EQ(stored(), before);
+}
+
 std::vector<LeaveCase> everyCase() {
     std::vector<LeaveCase> cases;
     for (const Typing& t : kTypings)
@@ -186,6 +214,18 @@ std::string caseName(const ::testing::TestParamInfo<LeaveCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LeavingTest, ::testing::ValuesIn(everyCase()), caseName);
+
+// The distributor's alteration (its number stored as 10), every way of leaving.
+std::vector<LeaveCase> everyLeaveOfTheDistributor() {
+    std::vector<LeaveCase> cases;
+    for (const LeaveCase& c : everyCase())
+        if (std::string(c.typing.what) == "altered distributor")
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Distributor, LeavingOverARefusedEntry,
+                         ::testing::ValuesIn(everyLeaveOfTheDistributor()), caseName);
 
 } // namespace
 } // namespace veq::test

@@ -310,27 +310,27 @@ void GasEquipForm::cmdOk_Click() {
     ui::restorePointer();
 }
 
+bool GasEquipForm::itemChecks() {
+    return Consistir_Equipamento() && (!ownerShown() || Consistir_Proprietario());
+}
+
 void GasEquipForm::includeItem() {
-    // A refused entry pending is told before any other word of the save.
-    if (!ui::checkFieldsFirst(this) || !Consistir_Equipamento())
-        return;
-    if (ownerShown() && !Consistir_Proprietario())
-        return;
-    // The leave checks again: a field may never have been left for a control that checks.
-    if (!ui::recheckFields(this))
-        return;
     const bool withLink = linkSectionShown();
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.setOwnMessages(ownMessages());
-        save.step([&] {
-            requireStatementStored(dbVurez());
-            insertRecord(dbVurez());
-        });
-        if (!save.commit())
-            return;
-    }
+    const bool written = ui::saveForm(
+                             this, [this] { return itemChecks(); },
+                             [this] {
+                                 ui::BusyCursor busy;
+                                 common::Save save(dbVurez(), common::Marked::No);
+                                 save.setOwnMessages(ownMessages());
+                                 save.step([&] {
+                                     requireStatementStored(dbVurez());
+                                     insertRecord(dbVurez());
+                                 });
+                                 return save.commit();
+                             })
+                             .written();
+    if (!written)
+        return;
     GasEquipList& list = equipList();
     list.chooseItem({static_cast<qlonglong>(wholeNumberIn(txtNumero))});
     ui::MsgBox(QStringLiteral("Incluído com Sucesso"), ui::OkOnly + ui::Information,
@@ -362,21 +362,21 @@ void GasEquipForm::includeItem() {
     focusField(cmbNBATRI);
 }
 
-// One transaction runs `write`; once committed, `done` is shown and the list comes back. A failed
-// write leaves the form as it is.
-void GasEquipForm::saveThenList(const std::function<void()>& write, const QString& done,
+void GasEquipForm::saveThenList(const std::function<bool()>& checks,
+                                const std::function<void()>& write, const QString& done,
                                 const QVariantList& linkSaved) {
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.setOwnMessages(ownMessages());
-        save.step([&] {
-            requireStatementStored(dbVurez());
-            write();
-        });
-        if (!save.commit())
-            return;
-    }
+    const bool written = ui::saveForm(this, checks, [&] {
+                             ui::BusyCursor busy;
+                             common::Save save(dbVurez(), common::Marked::No);
+                             save.setOwnMessages(ownMessages());
+                             save.step([&] {
+                                 requireStatementStored(dbVurez());
+                                 write();
+                             });
+                             return save.commit();
+                         }).written();
+    if (!written)
+        return;
     // The list shows the link saved chosen.
     if (!linkSaved.isEmpty())
         equipList().detailChoice->choose(linkSaved);
@@ -385,29 +385,22 @@ void GasEquipForm::saveThenList(const std::function<void()>& write, const QStrin
 }
 
 void GasEquipForm::alterItem() {
-    // A refused entry pending is told before any other word of the save, and a value a field
-    // cannot show whole is refused with its own words before the form's checks.
-    if (!ui::checkFieldsFirst(this) || !Consistir_Equipamento())
-        return;
-    if (ownerShown() && !Consistir_Proprietario())
-        return;
-    // The leave checks again: a field may never have been left for a control that checks.
-    if (!ui::recheckFields(this))
-        return;
-    saveThenList([this] { updateRecord(dbVurez()); }, QStringLiteral("Alterado com Sucesso"));
+    saveThenList([this] { return itemChecks(); }, [this] { updateRecord(dbVurez()); },
+                 QStringLiteral("Alterado com Sucesso"));
+}
+
+bool GasEquipForm::linkChecks() {
+    return Consistir_Ligacao() && materialChosen();
 }
 
 void GasEquipForm::Incluir_Ligacao() {
-    if (!Consistir_Ligacao() || !materialChosen())
-        return;
-    saveThenList([this] { insertLink(dbVurez()); }, QStringLiteral("Incluído com Sucesso"),
-                 {chosenBattery()});
+    saveThenList([this] { return linkChecks(); }, [this] { insertLink(dbVurez()); },
+                 QStringLiteral("Incluído com Sucesso"), {chosenBattery()});
 }
 
 void GasEquipForm::Alterar_Ligacao() {
-    if (!Consistir_Ligacao() || !materialChosen())
-        return;
     saveThenList(
+        [this] { return linkChecks(); },
         [this] {
             const ShownStatement& s = statement();
             // The link opened: its item as the list handed it over, its battery (which an

@@ -63,7 +63,7 @@ protected:
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void loadForm() override;
     void prepare(bool including) override;
-    bool validate() override { return Consistir_Equipamento(); }
+    bool validate() override { return itemChecks(); }
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
     EntryForm& listForm() override;
@@ -78,9 +78,15 @@ private:
     void Incluir_Equipamento(db::Database& db);
     void Alterar_Equipamento(db::Database& db);
     void insertLink(db::Database& db);
+    // The checks of a save of the item (its owner's too, when shown) and of a link: the forms'
+    // step in the one save routine (ui::saveForm).
+    bool itemChecks();
+    bool linkChecks();
     void includeItem();
-    void saveThenList(const std::function<void()>& write, const QString& done,
-                      const QVariantList& linkSaved = {});
+    // The one save routine with `checks`, one transaction running `write`; once committed, `done`
+    // is shown and the list comes back. A refused or failed save leaves the form as it is.
+    void saveThenList(const std::function<bool()>& checks, const std::function<void()>& write,
+                      const QString& done, const QVariantList& linkSaved = {});
     void alterItem();
     void Incluir_Ligacao();
     void Alterar_Ligacao();

@@ -356,24 +356,26 @@ void frmBaciaContnM::Alterar_Bacia() {
 }
 
 void frmBaciaContnM::Incluir_BaciaResrv() {
-    // A refused entry pending is told before any other word of the save; the leave checks again
-    // after the form's: a field may never have been left for a control that checks.
-    if (!ui::checkFieldsFirst(this) || !Consistir_BaciaResrv() || !ui::recheckFields(this))
-        return;
     const ShownStatement& s = statement();
-    {
-        ui::BusyCursor busy;
-        common::Save save(dbVurez(), common::Marked::No);
-        save.setOwnMessages(ownMessages());
-        save.step([&] {
-            requireStatementStored(dbVurez());
-            dbVurez().execute(u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
-                              u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
-                              {s.NMUNCP, s.NSEQNC, s.AINFRM, basinNumber(), reservoirNumber()});
-        });
-        if (!save.commit())
-            return;
-    }
+    const bool written =
+        ui::saveForm(
+            this, [this] { return Consistir_BaciaResrv(); },
+            [&] {
+                ui::BusyCursor busy;
+                common::Save save(dbVurez(), common::Marked::No);
+                save.setOwnMessages(ownMessages());
+                save.step([&] {
+                    requireStatementStored(dbVurez());
+                    dbVurez().execute(
+                        u"INSERT INTO TB_POSTOBACIARESRV (NMUNCP, NSEQNC, AINFRM, NBACIA, "
+                        u"ITANQU, NTANQU) VALUES (?, ?, ?, ?, 'A', ?)"_s,
+                        {s.NMUNCP, s.NSEQNC, s.AINFRM, basinNumber(), reservoirNumber()});
+                });
+                return save.commit();
+            })
+            .written();
+    if (!written)
+        return;
     // The list shows the reservoir just included chosen.
     ui::instance<frmBaciaContn>().detailChoice->choose({reservoirNumber()});
     ui::MsgBox(u"Incluído com Sucesso"_s, ui::OkOnly + ui::Information, kVEQ);

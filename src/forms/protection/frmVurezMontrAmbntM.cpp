@@ -375,6 +375,15 @@ int frmMontrAmbntM::equipmentNumber() const {
     return 0;
 }
 
+bool frmMontrAmbntM::validate() {
+    if (including() && dverif->text() == kNao) {
+        ui::MsgBox(u"Este Monitoramento já foi cadastrado"_s, ui::OkOnly);
+        refuse();
+        return false;
+    }
+    return Consistir_Montr();
+}
+
 bool frmMontrAmbntM::Consistir_Montr() {
     const bool equipmentChosen =
         !cmbTANQU->currentText().isEmpty() || !cmbBOMBA->currentText().isEmpty();
@@ -464,11 +473,6 @@ void frmMontrAmbntM::returnToList(bool focusByMode) {
 void frmMontrAmbntM::cmdOk_Click() {
     common::runTrapped([this] {
         const common::Mode m = mode();
-        if (m.includes() && dverif->text() == kNao) {
-            ui::MsgBox(u"Este Monitoramento já foi cadastrado"_s, ui::OkOnly);
-            refuse();
-            return;
-        }
         if (!m.includes() && !m.alters())
             return;
         const bool incluir = including();

@@ -69,7 +69,8 @@ protected:
     void loadForm() override;
     void prepare(bool including) override;
     void trackFields(ui::ChangeTracker& tracker) override;
-    bool validate() override { return Consistir_Montr(); }
+    // An item already stored refused, then the item's checks.
+    bool validate() override;
     QVariantList insertRecord(db::Database& db) override;
     common::OwnMessages ownMessages() const override;
     void updateRecord(db::Database& db) override;

@@ -267,20 +267,23 @@ void frmVurezProtcCatdcM::updateRecord(db::Database& db) {
     Gravar_Protecao(db);
 }
 
+bool frmVurezProtcCatdcM::validate() {
+    if (!Consistir_Protecao())
+        return false;
+    if (including() && protectionRecorded()) {
+        // Refused: the list shows again with that tank's row current.
+        ui::MsgBox(kind_.alreadyRecorded, ui::OkOnly + ui::Critical, kVEQ);
+        snJagravado = true;
+        if (auto* list = dynamic_cast<ListForm*>(&listForm()))
+            list->chooseItem({tankNumber()});
+        backToList();
+        return false;
+    }
+    return true;
+}
+
 void frmVurezProtcCatdcM::cmdOk_Click() {
     common::runTrapped([this] {
-        if (!Consistir_Protecao())
-            return;
-        auto* list = dynamic_cast<ListForm*>(&listForm());
-        if (including() && protectionRecorded()) {
-            // Refused: the list shows again with that tank's row current.
-            ui::MsgBox(kind_.alreadyRecorded, ui::OkOnly + ui::Critical, kVEQ);
-            snJagravado = true;
-            if (list)
-                list->chooseItem({tankNumber()});
-            backToList();
-            return;
-        }
         if (save())
             snJagravado = false;
     });

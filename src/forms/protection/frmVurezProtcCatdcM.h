@@ -68,7 +68,8 @@ protected:
     void prepare(bool including) override;
     void loadForm() override;
     void trackFields(ui::ChangeTracker& tracker) override;
-    bool validate() override { return Consistir_Protecao(); }
+    // The protection's checks, then an inclusion over a tank whose protection is recorded.
+    bool validate() override;
     QVariantList insertRecord(db::Database& db) override;
     void updateRecord(db::Database& db) override;
 

@@ -698,38 +698,32 @@ common::OwnMessages frmTanquM::ownMessages() const {
 void frmTanquM::saveTank(bool inserting) {
     if (!inserting)
         compartmentsRaised = false;
-    // A refused entry pending is told before any other word of the save, and a value a field
-    // cannot show whole is refused with its own words before the form's checks.
-    if (!ui::checkFieldsFirst(this) || !Consistir_Tanque())
-        return;
     const bool owner = !fraProp->isHidden();
-    if (owner && !Consistir_Proprietario())
-        return;
-    // The leave checks again: a field may never have been left for a control that checks.
-    if (!ui::recheckFields(this))
-        return;
     QVariantList key;
-    {
-        ui::BusyCursor busy;
-        db::Database& db = dbVurez();
-        common::Save save(db, common::Marked::No);
-        save.setOwnMessages(ownMessages());
-        save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
-        save.setScreens(captionScreens(kind_.step));
-        save.step([&] { requireStatementStored(db); });
-        if (inserting) {
-            save.step([&] { key = insertRecord(db); });
-            save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
-        } else {
-            save.step([&] { updateRecord(db); });
-            save.step([&] { deleteOwner(db); });
-            if (owner)
-                save.step([&] { Incluir_Proprietario(db); });
-        }
-        // A failed save keeps the form open with everything typed.
-        if (!save.commit())
-            return;
-    }
+    const auto checks = [&] { return Consistir_Tanque() && (!owner || Consistir_Proprietario()); };
+    const bool written =
+        ui::saveForm(this, checks, [&] {
+            ui::BusyCursor busy;
+            db::Database& db = dbVurez();
+            common::Save save(db, common::Marked::No);
+            save.setOwnMessages(ownMessages());
+            save.setAction(inserting ? common::SaveAction::Insert : common::SaveAction::Alter);
+            save.setScreens(captionScreens(kind_.step));
+            save.step([&] { requireStatementStored(db); });
+            if (inserting) {
+                save.step([&] { key = insertRecord(db); });
+                save.step([&] { owner ? Incluir_Proprietario(db) : deleteOwner(db); });
+            } else {
+                save.step([&] { updateRecord(db); });
+                save.step([&] { deleteOwner(db); });
+                if (owner)
+                    save.step([&] { Incluir_Proprietario(db); });
+            }
+            // A failed save keeps the form open with everything typed.
+            return save.commit();
+        }).written();
+    if (!written)
+        return;
     ui::MsgBox(inserting ? insertedText() : alteredText(), ui::OkOnly + ui::Information, kVEQ);
     auto& s = common::state();
     if (inserting) {
@@ -763,24 +757,24 @@ void frmTanquM::startCompartmentEntry() {
 }
 
 void frmTanquM::Incluir_Compartimento() {
-    // As for the tank: a refused entry pending told first, the leave checks again (a field may
-    // never have been left for a control that checks), and a held value beyond its rule never
-    // saved.
-    if (!ui::checkFieldsFirst(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
-        return;
     const ShownStatement& s = statement();
     // A refused compartment leaves the saved tank, the counter and the entries as they are.
-    if (!saveCompartment(
-            *this,
-            QStringLiteral(
-                "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
-                "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, wholeNumberIn(txtNTANQU),
-             wholeNumberIn(txtNCOMPR), cmbNBOCACARRG->currentData().toInt(),
-             wholeNumberIn(txtQCAPCD), cmbNCOMBS->currentData().toInt(),
-             wholeNumberIn(txtQRESPRALTRA), wholeNumberIn(txtQRESPRDISTCRECPT)},
-            ownMessages(), captionScreens(kind_.step)))
+    if (!ui::saveForm(
+             this, [this] { return Consistir_Compartimento(); },
+             [&] {
+                 return saveCompartment(
+                     *this,
+                     QStringLiteral(
+                         "INSERT INTO TB_POSTOTANQUCOMPR (NMUNCP, NSEQNC, AINFRM, ITANQU, NTANQU, "
+                         "NCOMPR, NBOCACARRG, QCAPCD, NCOMBS, QRESPRALTRA, QRESPRDISTCRECPT) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {s.NMUNCP, s.NSEQNC, s.AINFRM, kind_.itanqu, wholeNumberIn(txtNTANQU),
+                      wholeNumberIn(txtNCOMPR), cmbNBOCACARRG->currentData().toInt(),
+                      wholeNumberIn(txtQCAPCD), cmbNCOMBS->currentData().toInt(),
+                      wholeNumberIn(txtQRESPRALTRA), wholeNumberIn(txtQRESPRDISTCRECPT)},
+                     ownMessages(), captionScreens(kind_.step));
+             })
+             .written())
         return;
     // The list shows the compartment just included chosen.
     list().detailChoice->choose({wholeNumberIn(txtNCOMPR)});
@@ -792,25 +786,26 @@ void frmTanquM::Incluir_Compartimento() {
 }
 
 void frmTanquM::Alterar_Compartimento() {
-    // As for the tank: a refused entry pending told first, the leave checks again (a field may
-    // never have been left for a control that checks), and a held value beyond its rule never
-    // saved.
-    if (!ui::checkFieldsFirst(this) || !Consistir_Compartimento() || !ui::recheckFields(this))
-        return;
     const ShownStatement& s = statement();
-    if (!saveCompartment(
-            *this,
-            QStringLiteral("UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
-                           "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
-                           "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
-            {kept(cmbNBOCACARRG, cmbNBOCACARRG->currentData().toInt()),
-             kept(txtQCAPCD, wholeNumberIn(txtQCAPCD)),
-             kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
-             kept(txtQRESPRALTRA, wholeNumberIn(txtQRESPRALTRA)),
-             kept(txtQRESPRDISTCRECPT, wholeNumberIn(txtQRESPRDISTCRECPT)), s.NMUNCP, s.NSEQNC,
-             kind_.itanqu, db::Param::fromVariant(chave.value(0)),
-             db::Param::fromVariant(chave.value(1))},
-            ownMessages(), captionScreens(kind_.step), true))
+    if (!ui::saveForm(
+             this, [this] { return Consistir_Compartimento(); },
+             [&] {
+                 return saveCompartment(
+                     *this,
+                     QStringLiteral(
+                         "UPDATE TB_POSTOTANQUCOMPR SET NBOCACARRG = ?, QCAPCD = ?, NCOMBS = ?, "
+                         "QRESPRALTRA = ?, QRESPRDISTCRECPT = ? WHERE NMUNCP = ? AND NSEQNC = ? "
+                         "AND ITANQU = ? AND NTANQU = ? AND NCOMPR = ?"),
+                     {kept(cmbNBOCACARRG, cmbNBOCACARRG->currentData().toInt()),
+                      kept(txtQCAPCD, wholeNumberIn(txtQCAPCD)),
+                      kept(cmbNCOMBS, cmbNCOMBS->currentData().toInt()),
+                      kept(txtQRESPRALTRA, wholeNumberIn(txtQRESPRALTRA)),
+                      kept(txtQRESPRDISTCRECPT, wholeNumberIn(txtQRESPRDISTCRECPT)), s.NMUNCP,
+                      s.NSEQNC, kind_.itanqu, db::Param::fromVariant(chave.value(0)),
+                      db::Param::fromVariant(chave.value(1))},
+                     ownMessages(), captionScreens(kind_.step), true);
+             })
+             .written())
         return;
     ui::MsgBox(alteredText(), ui::OkOnly + ui::Information, kVEQ);
     backToList();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,6 +58,23 @@ void ChangeTracker::takeSnapshot() {
 void ChangeTracker::forgetSnapshot() {
     snapshot_.clear();
     taken_ = false;
+}
+
+bool ChangeTracker::differs() const {
+    return currentValues() != snapshot_ || holdsRefusedEntry();
+}
+
+bool ChangeTracker::holdsRefusedEntry() const {
+    for (const auto& field : fields_) {
+        if (!field)
+            continue;
+        if (!pendingRefusal(field).isEmpty())
+            return true;
+        if (const QLineEdit* box = textBoxOf(field);
+            box && box != field.data() && !pendingRefusal(box).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool ChangeTracker::check() {

@@ -58,7 +58,11 @@ public:
     // True from takeSnapshot() until forgetSnapshot().
     bool hasSnapshot() const { return taken_; }
     void forgetSnapshot();
-    bool differs() const { return currentValues() != snapshot_; }
+    // The fields differ from the snapshot, or one of them holds a refused entry still pending
+    // (Refusals.h): what the operator typed there was not taken, whatever value it kept, so the
+    // record is a change not saved yet (Ok opens, closing asks) until a save tells it.
+    bool differs() const;
+    bool holdsRefusedEntry() const;
     // Recomputes and reports; returns whether the fields differ from the snapshot.
     bool check();
 

@@ -1036,6 +1036,11 @@ bool tellPendingRefusals(QWidget* form) {
     return tellFirstPending(form) == nullptr;
 }
 
+bool holdsPendingRefusal(const QWidget* form) {
+    // Only looked at: the fields are not changed.
+    return firstPendingField(const_cast<QWidget*>(form)) != nullptr;
+}
+
 bool mayLeadTo(const QWidget* next) {
     return !leaving.byAClick || (next && isPartOf(next, leaving.byAClick));
 }

@@ -110,6 +110,9 @@ bool savesTheForm(const QWidget* control);
 // the focus, its value selected (its own re-write as it gets the focus keeps it so), and the next
 // save takes it. False when a field told.
 bool tellPendingRefusals(QWidget* form);
+// Whether a field of `form` that a save would tell (tellPendingRefusals) holds a refused entry
+// still pending.
+bool holdsPendingRefusal(const QWidget* form);
 
 // At save time (the saves call it through recheckFields, HeldValues.h): runs the Validate of
 // every enabled text box the form shows (masked boxes included; a form minimised is judged as it

@@ -9,6 +9,7 @@
 #include "platform/ui/ValueRules.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -176,6 +177,64 @@ bool recheckFields(QWidget* form) {
     // A value a field cannot show whole, or one beyond its rule, is never saved as it is; nor,
     // without a word, a field whose last entry was refused.
     return checkFieldsFirst(form) && recheckEditedFields(form);
+}
+
+namespace {
+// Whether a save is under way (saveForm), and the field its checks named when one refused.
+bool saving = false;
+QPointer<QWidget> namedField;
+} // namespace
+
+void nameRefusedField(QWidget* field) {
+    if (!field)
+        return;
+    // The keys go back to the field's window, whichever the box closed onto.
+    showWindowOf(field);
+    field->setEnabled(true);
+    field->setFocus(Qt::OtherFocusReason);
+    if (saving)
+        namedField = field;
+}
+
+SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
+                     const std::function<bool()>& write) {
+    // A save inside a save (a form's step that saves another) keeps the outer one's state.
+    const bool outer = !saving;
+    const QPointer<QWidget> outerNamed = namedField;
+    saving = true;
+    namedField = nullptr;
+    struct Done {
+        bool outer;
+        QPointer<QWidget> named;
+        ~Done() {
+            saving = !outer;
+            namedField = named;
+        }
+    } done{outer, outerNamed};
+    SaveOutcome outcome;
+    const auto byAField = [&] {
+        outcome.saved = Saved::RefusedByAField;
+        // The field refused has the keyboard.
+        if (QWidget* focus = QApplication::focusWidget(); focus && form->isAncestorOf(focus))
+            outcome.field = focus;
+        return outcome;
+    };
+    if (!checkFieldsFirst(form))
+        return byAField();
+    if (checks && !checks()) {
+        outcome.saved = Saved::RefusedByTheChecks;
+        outcome.field = namedField;
+        // Whatever came after the box (the box closing onto another window), the field named has
+        // the keyboard.
+        if (QWidget* field = outcome.field;
+            field && QApplication::focusWidget() != field && field->isEnabled())
+            nameRefusedField(field);
+        return outcome;
+    }
+    if (!recheckFields(form))
+        return byAField();
+    outcome.saved = write() ? Saved::Written : Saved::NotWritten;
+    return outcome;
 }
 
 } // namespace veq::ui

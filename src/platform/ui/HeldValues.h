@@ -22,15 +22,15 @@
 //     // A value the box cannot show whole: refused while the box shows it.
 //     ui::holdStored(box, stored, [box] { return box->text().size() > 17 ? why : QString(); });
 //
-// Every save runs checkFieldsFirst before its form's checks and recheckFields after them, however
-// the save was pressed. A form that empties its fields for a new row forgets what they held
-// (forgetStoredIn), so that the new row takes what the fields show.
+// Every save runs through saveForm (below), which runs checkFieldsFirst before its form's checks
+// and recheckFields after them, however the save was pressed. A form that empties its fields for a
+// new row forgets what they held (forgetStoredIn), so that the new row takes what the fields show.
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
 
 namespace veq::ui {
 
@@ -83,5 +83,36 @@ bool checkFieldsFirst(QWidget* form);
 // has the focus, and nothing is to be stored. A form minimised (or in a window minimised) is judged
 // as it shows when restored, and is restored when a field of it refuses.
 bool recheckFields(QWidget* form);
+
+// What a save came to (saveForm).
+enum class Saved {
+    Written,            // every step passed and the write went through
+    RefusedByAField,    // a refused entry told, or a field that cannot be saved as it shows
+    RefusedByTheChecks, // the form's own checks refused
+    NotWritten,         // the write failed or was refused (it told why)
+};
+struct SaveOutcome {
+    Saved saved = Saved::NotWritten;
+    // The field the refusal named, which has the keyboard (null when it named none).
+    QPointer<QWidget> field;
+    bool written() const { return saved == Saved::Written; }
+};
+
+// The one routine every save of a form runs, however it was pressed (Ok, its accelerator, Enter,
+// the window's close button, Ctrl+F4 or the frame's Sair answered Sim, a step of the chain answered
+// Sim), in one order: the refused entries still pending told (before any other word of the save),
+// then the fields that cannot be saved as they show (checkFieldsFirst); then the form's own checks,
+// `checks`, its step in the routine (they read what the fields show; none: nothing to check); then
+// the fields again and the leave checks of those edited since (recheckFields); and only then
+// `write`, which says whether it went through. A form never speaks before the routine: whatever
+// it checks is in `checks`. A check that refuses names its field through nameRefusedField (as
+// forms/Validation.h fieldError does): the field keeps the keyboard, with its caret and selection,
+// after the box, and the outcome names it so that the form's press leaves it there.
+SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
+                     const std::function<bool()>& write);
+
+// A check of the form's has refused, naming `field` (its box was shown): the field's window shown,
+// the field enabled and given the keyboard; a save under way (saveForm) knows it was named.
+void nameRefusedField(QWidget* field);
 
 } // namespace veq::ui

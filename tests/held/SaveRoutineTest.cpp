@@ -1,0 +1,125 @@
+#include "HeldFixture.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/Refusals.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+namespace veq::test {
+
+namespace {
+
+template <class Case>
+std::vector<std::tuple<Case, SaveWay>> crossedWithEverySave(const std::vector<Case>& cases,
+                                                            bool withContinuar) {
+    std::vector<std::tuple<Case, SaveWay>> all;
+    for (const Case& c : cases) {
+        for (const SaveWay way : kEverySaveWay)
+            all.emplace_back(c, way);
+        if (withContinuar)
+            all.emplace_back(c, SaveWay::Continuar);
+    }
+    return all;
+}
+
+// What the save quotes of the value a field kept: as the box shows it.
+QString toldOf(const QLineEdit* field) {
+    const auto* masked = qobject_cast<const ui::MaskEdBox*>(field);
+    return kToldAtTheSave +
+           QStringLiteral(" com \"%1\".").arg(masked ? masked->shownValue() : field->text());
+}
+
+// Not every program of the held-value cases has cases of these kinds.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FormCheckSave);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryAsStored);
+
+} // namespace
+
+std::vector<std::tuple<FormCheckCase, SaveWay>> everySaveOf(const std::vector<FormCheckCase>& cases,
+                                                            bool withContinuar) {
+    return crossedWithEverySave(cases, withContinuar);
+}
+
+std::vector<std::tuple<TypedSequenceCase, SaveWay>>
+everySaveOf(const std::vector<TypedSequenceCase>& cases, bool withContinuar) {
+    return crossedWithEverySave(cases, withContinuar);
+}
+
+namespace {
+
+TEST_P(FormCheckSave, TheEntryToldFirstThenTheCheckLeavesTheKeyboardInItsField) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, {}, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    auto* named = qobject_cast<QLineEdit*>(c.named());
+    ASSERT_NE(named, nullptr);
+
+    focus(named);
+    QTest::keyClick(named, Qt::Key_A, Qt::ControlModifier);
+    if (c.namedTyped.isEmpty())
+        QTest::keyClick(named, Qt::Key_Backspace);
+    else
+        type(named, c.namedTyped);
+    settle();
+
+    if (c.entry) {
+        auto* entry = qobject_cast<QLineEdit*>(c.entry());
+        ASSERT_NE(entry, nullptr);
+        focus(entry);
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        typeAtPace(entry, c.entryTyped, 50);
+        ASSERT_FALSE(refusalShown().isEmpty()) << "the last key was not refused";
+        // Told before the form's check speaks, whichever way the save comes.
+        saveRefused(way, scene, menus, entry, toldOf(entry), before, c.rows);
+    }
+
+    // The check speaks, and the keyboard is in the field it names.
+    saveRefused(way, scene, menus, named, QString::fromUtf8(c.words), before, c.rows);
+    // The keys typed at once go into that field, and Ok stores them.
+    type(QApplication::focusWidget(), c.corrected);
+    EXPECT_EQ(named->text().toStdString(), c.corrected.toStdString());
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.stored.toStdString());
+}
+
+TEST_P(RefusedEntryAsStored, IsToldByEveryWayOfSaving) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    auto* field = qobject_cast<QLineEdit*>(c.field());
+    ASSERT_NE(field, nullptr);
+
+    focus(field);
+    switch (c.start) {
+    case TypedSequenceCase::OverAll:
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case TypedSequenceCase::AtStart:
+        QTest::keyClick(field, Qt::Key_Home);
+        break;
+    case TypedSequenceCase::AtEnd:
+        QTest::keyClick(field, Qt::Key_End);
+        break;
+    }
+    const QString shown = field->text();
+    typeAtPace(field, c.typed, 50);
+    ASSERT_FALSE(refusalShown().isEmpty()) << "no key was refused";
+    // The field holds what it held: only the refused entry tells that anything was typed.
+    ASSERT_EQ(field->text().toStdString(), shown.toStdString());
+
+    saveRefused(way, scene, menus, field, toldOf(field), before, c.rows);
+}
+
+} // namespace
+
+} // namespace veq::test
