@@ -79,7 +79,8 @@ const WordsCase kCases[] = {
     {"NumberSignThenDeleted", &frmBaciaContnM::txtQCONTN, "QCONTN", QStringLiteral("12"),
      QStringLiteral("-"), Then::DeletedAndTyped, QStringLiteral("7"), QStringLiteral("7"),
      QStringLiteral("7")},
-    {"NumberPointThenSelected", &frmBaciaContnM::txtQCONTN, "QCONTN", QStringLiteral("12"),
+    // A point after a leading zero marks no thousands: refused at the key.
+    {"NumberPointThenSelected", &frmBaciaContnM::txtQCONTN, "QCONTN", QStringLiteral("0"),
      QStringLiteral("."), Then::SelectedAndTyped, QStringLiteral("8,5"), QStringLiteral("8,5"),
      QStringLiteral("8.5")},
 };
