@@ -211,7 +211,7 @@ private:
             edit = composedEdit(shown, 0, 0, typed);
         }
         // A box of several lines holds line breaks too (a commit may bring one).
-        const bool lines = qobject_cast<const QPlainTextEdit*>(field_) != nullptr;
+        const bool lines = qobject_cast<const QPlainTextEdit*>(field_.get()) != nullptr;
         const QList<uint> codes = edit.text.toUcs4();
         if (std::all_of(codes.begin(), codes.end(), [lines](uint c) {
                 return fieldCanHold(c) || (lines && (c == U'\r' || c == U'\n'));
