@@ -707,9 +707,9 @@ protected:
             polish(watched);
             return false;
         case QEvent::Hide:
-            if (keysOfABox && watched->isWidgetType() &&
-                static_cast<QWidget*>(watched)->isWindow() &&
-                static_cast<QWidget*>(watched)->windowModality() != Qt::NonModal)
+            if (const auto* window = qobject_cast<QWidget*>(watched);
+                keysOfABox && window && window->isWindow() &&
+                window->windowModality() != Qt::NonModal)
                 theBoxsLastKey = typingClock();
             return false;
         case QEvent::MouseButtonPress:

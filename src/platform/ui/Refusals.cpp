@@ -960,10 +960,10 @@ private:
         lastTyped_ = nullptr;
         if (event->type() == QEvent::KeyPress) {
             if (typesCharacter(static_cast<QKeyEvent*>(event)))
-                lastTyped_ = static_cast<QWidget*>(watched);
+                lastTyped_ = qobject_cast<QWidget*>(watched);
         } else if (event->type() == QEvent::InputMethod) {
             if (static_cast<QInputMethodEvent*>(event)->commitString().toUcs4().size() == 1)
-                lastTyped_ = static_cast<QWidget*>(watched);
+                lastTyped_ = qobject_cast<QWidget*>(watched);
         }
     }
 
