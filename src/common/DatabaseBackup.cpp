@@ -320,17 +320,7 @@ int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& c
 
 QByteArray digestOf(int fd) {
     FileDigest digest;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {};
-        if (n == 0)
-            return digest.hex();
-        digest.add(buffer.data(), n);
-    }
+    return digest.addRest(fd) ? digest.hex() : QByteArray();
 }
 
 // The SHA-256 of a regular file's bytes (`about`: what it is), never through a link; empty when

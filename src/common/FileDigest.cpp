@@ -1,6 +1,9 @@
 #include "common/FileDigest.h"
 
+#include <cerrno>
 #include <openssl/evp.h>
+#include <unistd.h>
+#include <vector>
 
 namespace veq::common {
 
@@ -33,6 +36,20 @@ QByteArray FileDigest::hexOf(const char* data, qsizetype size) {
     unsigned int length = 0;
     EVP_Digest(data, size_t(size), digest, &length, EVP_sha256(), nullptr);
     return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+}
+
+bool FileDigest::addRest(int fd) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        add(buffer.data(), n);
+    }
 }
 
 } // namespace veq::common

@@ -18,6 +18,8 @@ public:
 
     void add(const char* data, qsizetype size);
     void add(const QByteArray& bytes) { add(bytes.constData(), bytes.size()); }
+    // Every byte the open file `fd` has left to read; false when a read fails.
+    bool addRest(int fd);
     qint64 size() const { return size_; }
     // The digest of every byte added, in hexadecimal; the next byte added starts a new one.
     QByteArray hex();

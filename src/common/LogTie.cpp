@@ -222,18 +222,9 @@ FileAsLeft fileAsItLies(const QString& path, bool read = true) {
         return file;
     }
     FileDigest digest;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return {};
-        }
-        if (n == 0)
-            break;
-        digest.add(buffer.data(), n);
+    if (!digest.addRest(fd)) {
+        ::close(fd);
+        return {};
     }
     ::close(fd);
     file.size = digest.size();
