@@ -808,21 +808,8 @@ INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAtACheckedSave,
 
 // The street number keeping the value stored after a refused comma: told by every way of saving.
 const std::vector<TypedSequenceCase> kEstablishmentEntriesAsStored = {
-    {"StreetNumber",
-     storeEstablishment,
-     {"EMPRS", "NLOGRD", 250},
-     openEstablishment,
-     ESTABLISHMENT_FIELD(txtNLOGRD),
-     kEstablishmentRows,
-     "NLOGRD",
-     TypedSequenceCase::OverAll,
-     QStringLiteral("250,5"),
-     true,
-     true,
-     QStringLiteral("250"),
-     TypedSequenceCase::None,
-     {},
-     QStringLiteral("250")},
+    keptAsStored("StreetNumber", storeEstablishment, "EMPRS", openEstablishment,
+                 ESTABLISHMENT_FIELD(txtNLOGRD), kEstablishmentRows, "NLOGRD"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAsStored,

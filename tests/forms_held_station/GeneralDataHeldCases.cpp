@@ -368,21 +368,9 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, MaskedBoxSave, ::testing::ValuesIn(kGenera
 // The number of employees keeping the value stored after a refused comma: told by every way of
 // saving, the chain's Continuar included.
 const std::vector<TypedSequenceCase> kGeneralDataEntriesAsStored = {
-    {"Employees",
-     storeGeneralData,
-     {"TB_VUREZ", "QFUNCNOPERC", 250},
-     openGeneralData,
-     []() -> QWidget* { return form().txtQFUNCNOPERC; },
-     kVurezRows,
-     "QFUNCNOPERC",
-     TypedSequenceCase::OverAll,
-     QStringLiteral("250,5"),
-     true,
-     true,
-     QStringLiteral("250"),
-     TypedSequenceCase::None,
-     {},
-     QStringLiteral("250")},
+    keptAsStored(
+        "Employees", storeGeneralData, "TB_VUREZ", openGeneralData,
+        []() -> QWidget* { return form().txtQFUNCNOPERC; }, kVurezRows, "QFUNCNOPERC"),
 };
 
 INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedEntryAsStored,

@@ -822,6 +822,26 @@ class RefusedEntryAsStored
 // Each case with every way of saving (Continuar too, where `withContinuar`).
 std::vector<std::tuple<TypedSequenceCase, SaveWay>>
 everySaveOf(const std::vector<TypedSequenceCase>& cases, bool withContinuar = false);
+// Such a case: the field's `column` of `table` holds 250 stored, and "250,5" is typed over it.
+inline TypedSequenceCase keptAsStored(const char* name, void (*store)(HeldFixture&),
+                                      const char* table, HeldScene (*open)(HeldFixture&),
+                                      QWidget* (*field)(), const char* rows, const char* column) {
+    return {name,
+            store,
+            {table, column, 250},
+            open,
+            field,
+            rows,
+            column,
+            TypedSequenceCase::OverAll,
+            QStringLiteral("250,5"),
+            true,
+            true,
+            QStringLiteral("250"),
+            TypedSequenceCase::None,
+            {},
+            QStringLiteral("250")};
+}
 struct RefusedEntryAsStoredName {
     template <class Info> std::string operator()(const Info& info) const {
         return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
