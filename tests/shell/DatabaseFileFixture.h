@@ -142,6 +142,33 @@ protected:
         writeBytes(record, lines.join('\n'));
     }
 
+    // The files the start set aside (another file's log and its index), by name.
+    QStringList setAside() const {
+        QStringList aside;
+        for (const QString& name :
+             QDir(folder.dataDir())
+                 .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files, QDir::Name))
+            aside << QDir(folder.dataDir()).filePath(name);
+        return aside;
+    }
+    // The log and its index set aside byte for byte (`wal`, `shm`: their bytes before the start),
+    // each named in the last box shown; the files set aside.
+    QStringList expectLogSetAsideWhole(const QByteArray& wal, const QByteArray& shm) {
+        const QStringList aside = setAside();
+        EXPECT_EQ(aside.size(), 2) << aside.join(' ').toStdString();
+        if (aside.size() != 2)
+            return aside;
+        EXPECT_TRUE(aside[1].endsWith(QLatin1String(".MDB-wal"))) << aside[1].toStdString();
+        EXPECT_TRUE(aside[0].endsWith(QLatin1String(".MDB-shm"))) << aside[0].toStdString();
+        EXPECT_TRUE(bytesOf(aside[1]) == wal) << "the log changed";
+        EXPECT_TRUE(bytesOf(aside[0]) == shm) << "the log's index changed";
+        const QString told = dialogs->shown().back().prompt;
+        for (const QString& name : aside)
+            EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(native(name))))
+                << told.toStdString();
+        return aside;
+    }
+
     // Every entry of the data folder but the lock of the running start.
     QStringList dataFolder() const {
         QStringList entries = contentsOf(folder.dataDir());

@@ -37,14 +37,6 @@ protected:
     static int savedBeforeTheKill(db::Database& db) {
         return db.scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 303")).toInt();
     }
-    QStringList setAside() const {
-        QStringList aside;
-        for (const QString& name :
-             QDir(folder.dataDir())
-                 .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files, QDir::Name))
-            aside << QDir(folder.dataDir()).filePath(name);
-        return aside;
-    }
     // The program started, `work` done on its database, and closed.
     void workInTheProgram(const std::function<void(db::Database&)>& work) {
         ASSERT_TRUE(load());
@@ -214,16 +206,8 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
     screen.reset();
     common::resetState();
 
-    const QStringList aside = setAside();
-    ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString();
-    EXPECT_TRUE(aside[1].endsWith(QLatin1String(".MDB-wal"))) << aside[1].toStdString();
-    EXPECT_TRUE(aside[0].endsWith(QLatin1String(".MDB-shm"))) << aside[0].toStdString();
-    EXPECT_TRUE(bytesOf(aside[1]) == walBytes) << "the log changed";
-    EXPECT_TRUE(bytesOf(aside[0]) == shmBytes) << "the log's index changed";
-    const QString told = dialogs->shown().back().prompt;
-    for (const QString& name : aside)
-        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(native(name))))
-            << told.toStdString();
+    const QStringList aside = expectLogSetAsideWhole(walBytes, shmBytes);
+    ASSERT_EQ(aside.size(), 2);
 
     // No later start names them again, nor touches them; the backup keeps what it was given.
     workInTheProgram([](db::Database& db) {

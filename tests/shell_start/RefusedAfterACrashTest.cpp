@@ -184,14 +184,6 @@ protected:
             found << rows.at(i, 0).toString();
         return found;
     }
-    QStringList setAside() const {
-        QStringList aside;
-        for (const QString& name :
-             QDir(folder.dataDir())
-                 .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files, QDir::Name))
-            aside << QDir(folder.dataDir()).filePath(name);
-        return aside;
-    }
 };
 
 TEST_P(ABackupInItsPlace, OpensWholeAndTheOtherFilesLogGoesAsideNamed) {
@@ -253,16 +245,8 @@ TEST_P(ABackupInItsPlace, OpensWholeAndTheOtherFilesLogGoesAsideNamed) {
     screen.reset();
     common::resetState();
 
-    const QStringList aside = setAside();
-    ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString();
-    EXPECT_TRUE(aside[1].endsWith(QLatin1String(".MDB-wal"))) << aside[1].toStdString();
-    EXPECT_TRUE(aside[0].endsWith(QLatin1String(".MDB-shm"))) << aside[0].toStdString();
-    EXPECT_TRUE(bytesOf(aside[1]) == walBytes) << "the log changed";
-    EXPECT_TRUE(bytesOf(aside[0]) == shmBytes) << "the log's index changed";
-    const QString told = dialogs->shown().back().prompt;
-    for (const QString& name : aside)
-        EXPECT_TRUE(told.contains(QStringLiteral("\"%1\"").arg(native(name))))
-            << told.toStdString();
+    const QStringList aside = expectLogSetAsideWhole(walBytes, shmBytes);
+    ASSERT_EQ(aside.size(), 2);
 
     // No later start touches them.
     ASSERT_TRUE(load());
