@@ -23,9 +23,11 @@
 
 #include "common/SharedState.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 #include <QVariant>
 #include <ostream>
 #include <stdexcept>
@@ -347,6 +349,20 @@ struct TypedSequenceCase {
 };
 inline void PrintTo(const TypedSequenceCase& c, std::ostream* os) {
     *os << c.name;
+}
+// The caret put where the case's typing starts in `field`, by the operator's keys.
+inline void placeCaret(QLineEdit* field, TypedSequenceCase::Start start) {
+    switch (start) {
+    case TypedSequenceCase::OverAll:
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    case TypedSequenceCase::AtStart:
+        QTest::keyClick(field, Qt::Key_Home);
+        break;
+    case TypedSequenceCase::AtEnd:
+        QTest::keyClick(field, Qt::Key_End);
+        break;
+    }
 }
 
 // The paces of typing, in milliseconds a key.

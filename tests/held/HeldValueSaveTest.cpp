@@ -413,17 +413,7 @@ QLineEdit* startSequence(const HeldScene& scene, const TypedSequenceCase& c,
         type(other, scene.typed);
     }
     focus(field);
-    switch (c.start) {
-    case TypedSequenceCase::OverAll:
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        break;
-    case TypedSequenceCase::AtStart:
-        QTest::keyClick(field, Qt::Key_Home);
-        break;
-    case TypedSequenceCase::AtEnd:
-        QTest::keyClick(field, Qt::Key_End);
-        break;
-    }
+    placeCaret(field, c.start);
     if (!c.pasted.isEmpty()) {
         // What the test put on the clipboard for later stays there.
         QClipboard* clipboard = QGuiApplication::clipboard();

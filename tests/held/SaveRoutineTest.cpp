@@ -100,17 +100,7 @@ TEST_P(RefusedEntryAsStored, IsToldByEveryWayOfSaving) {
     ASSERT_NE(field, nullptr);
 
     focus(field);
-    switch (c.start) {
-    case TypedSequenceCase::OverAll:
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        break;
-    case TypedSequenceCase::AtStart:
-        QTest::keyClick(field, Qt::Key_Home);
-        break;
-    case TypedSequenceCase::AtEnd:
-        QTest::keyClick(field, Qt::Key_End);
-        break;
-    }
+    placeCaret(field, c.start);
     const QString shown = field->text();
     typeAtPace(field, c.typed, 50);
     ASSERT_FALSE(refusalShown().isEmpty()) << "no key was refused";
