@@ -4,6 +4,7 @@
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/EngineFile.h"
 #include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/Settings.h"
@@ -318,27 +319,19 @@ int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& c
     return 0;
 }
 
-QByteArray digestOf(int fd) {
-    FileDigest digest;
-    return digest.addRest(fd) ? digest.hex() : QByteArray();
-}
-
 // The SHA-256 of a regular file's bytes (`about`: what it is), never through a link; empty when
-// it cannot be read.
+// it cannot be read. Read through the engine's file layer: the file may be the database a
+// connection holds.
 QByteArray digestOfFile(const QString& path, struct stat* about = nullptr) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
     struct stat file {};
-    QByteArray digest;
-    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) {
-        digest = digestOf(fd);
-        if (about)
-            *about = file;
-    }
-    ::close(fd);
-    return digest;
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return {};
+    FileDigest digest;
+    if (!digest.addFile(path) || digest.size() != qint64(file.st_size))
+        return {};
+    if (about)
+        *about = file;
+    return digest.hex();
 }
 
 // Why the program no longer counts copies it took, and never deletes them, told once.
@@ -479,41 +472,29 @@ bool sameCopies(const std::vector<TakenCopy>& a, const std::vector<TakenCopy>& b
 int copyFlushed(const QString& from, const QString& to, QByteArray* digest, bool* reading) {
     bool readingOnly = false;
     bool& fromFailed = reading ? *reading : readingOnly;
+    // A source that is not there is told as such, before any copy is made.
     fromFailed = true;
-    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
+    if (struct stat about {}; ::stat(QFile::encodeName(from).constData(), &about) != 0)
         return errno;
     fromFailed = false;
     const QByteArray target = QFile::encodeName(to);
     const int copy =
         ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (copy < 0) {
-        const int error = errno;
-        ::close(source);
-        return error;
-    }
+    if (copy < 0)
+        return errno;
     FileDigest hash;
-    std::vector<char> buffer(1 << 20);
-    int error = 0;
-    while (error == 0) {
-        const ssize_t n = ::read(source, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            fromFailed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        hash.add(buffer.data(), n);
-        error = writeBytes(copy, QByteArray::fromRawData(buffer.data(), qsizetype(n)));
-    }
+    // Read through the engine's file layer: the source may be the database a connection holds.
+    int error = db::readThroughEngine(
+        from,
+        [&](const char* data, qsizetype size) {
+            hash.add(data, size);
+            return writeBytes(copy, QByteArray::fromRawData(data, size));
+        },
+        &fromFailed);
     if (error == 0)
         error = flushFile(copy);
     if (::close(copy) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    ::close(source);
     if (error != 0) {
         ::unlink(target.constData());
         return error;

@@ -1,9 +1,8 @@
 #include "common/FileDigest.h"
 
-#include <cerrno>
+#include "platform/db/EngineFile.h"
+
 #include <openssl/evp.h>
-#include <unistd.h>
-#include <vector>
 
 namespace veq::common {
 
@@ -38,18 +37,11 @@ QByteArray FileDigest::hexOf(const char* data, qsizetype size) {
     return QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
 }
 
-bool FileDigest::addRest(int fd) {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        add(buffer.data(), n);
-    }
+bool FileDigest::addFile(const QString& path) {
+    return db::readThroughEngine(path, [this](const char* data, qsizetype size) {
+               add(data, size);
+               return 0;
+           }) == 0;
 }
 
 } // namespace veq::common

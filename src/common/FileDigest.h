@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 struct evp_md_ctx_st;
 
@@ -18,8 +19,10 @@ public:
 
     void add(const char* data, qsizetype size);
     void add(const QByteArray& bytes) { add(bytes.constData(), bytes.size()); }
-    // Every byte the open file `fd` has left to read; false when a read fails.
-    bool addRest(int fd);
+    // Every byte of the file at `path`, read through the engine's file layer
+    // (db::readThroughEngine()), so that a file of a database this process holds open keeps its
+    // locks; false when it cannot be read whole.
+    bool addFile(const QString& path);
     qint64 size() const { return size_; }
     // The digest of every byte added, in hexadecimal; the next byte added starts a new one.
     QByteArray hex();

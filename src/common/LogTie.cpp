@@ -201,33 +201,35 @@ int writeRecord(const QString& databasePath, const Record& record) {
     return 0;
 }
 
-// The file at `path` as it lies; unknown when it cannot be read. `read` false: only where and when
-// it was written, its digest left empty.
-FileAsLeft fileAsItLies(const QString& path, bool read = true) {
-    FileAsLeft file;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return file;
+// Where and when the file at `path` was written, and its size: false when it is no regular file.
+// Asked without opening it.
+bool writtenAs(const QString& path, FileAsLeft& file) {
     struct stat about {};
-    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
-        ::close(fd);
-        return file;
-    }
+    if (::stat(QFile::encodeName(path).constData(), &about) != 0 || !S_ISREG(about.st_mode))
+        return false;
     file.device = about.st_dev;
     file.inode = about.st_ino;
     file.modified = qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
-    if (!read) {
-        file.size = about.st_size;
-        ::close(fd);
-        return file;
-    }
-    FileDigest digest;
-    if (!digest.addRest(fd)) {
-        ::close(fd);
+    file.size = about.st_size;
+    return true;
+}
+
+// The file at `path` as it lies; unknown when it cannot be read. `read` false: only where and when
+// it was written, its digest left empty. Its bytes are read through the engine's file layer: a
+// descriptor of our own closed on the database would drop its connections' locks.
+FileAsLeft fileAsItLies(const QString& path, bool read = true) {
+    FileAsLeft file;
+    if (!writtenAs(path, file))
         return {};
-    }
-    ::close(fd);
-    file.size = digest.size();
+    if (!read)
+        return file;
+    FileDigest digest;
+    FileAsLeft after;
+    // Bytes written while they were read are not the file as it lies.
+    if (!digest.addFile(path) || !writtenAs(path, after) || after.device != file.device ||
+        after.inode != file.inode || after.modified != file.modified ||
+        digest.size() != file.size || after.size != file.size)
+        return {};
     file.digest = digest.hex();
     return file;
 }

@@ -184,6 +184,7 @@ void frmVEQ::lerLista(bool porRazao, ui::ListChoice::View view,
     // A statement deleted or replaced since it was chosen is never the one now under its key.
     if (!escolhida_.naoMudou())
         esquecerEscolhida();
+    leituraFalhou_ = true;
     db::Database& db = forms::dbVurez();
     dtaVEQ->setDatabase(&db);
     dtaVEQ->setRecordSource(consultaLista(porRazao));
@@ -194,6 +195,7 @@ void frmVEQ::lerLista(bool porRazao, ui::ListChoice::View view,
         },
         view, otherwise);
     lida_ = db.changeMark();
+    leituraFalhou_ = false;
     // As the row shows it now (a name or a date saved meanwhile).
     escolhida_ = declaracaoDaLinha(escolha_->row());
     fgrVEQ_RowColChange();
@@ -312,8 +314,20 @@ void frmVEQ::janelaEmFoco(QWindow* janela) {
     common::runTrapped([&] { lerSeMudou(); });
 }
 
+bool frmVEQ::mudouDesdeALeitura() {
+    // A list that could not be read, told once, is not read again as it comes back: the box of
+    // its failure, once closed, brings it back, and it would tell it again and again. An act of
+    // the operator's (an option, a button) reads it.
+    if (leituraFalhou_ || !state().dbVurez)
+        return false;
+    leituraFalhou_ = true;
+    const bool mudou = !(lida_ == state().dbVurez->changeMark());
+    leituraFalhou_ = false;
+    return mudou;
+}
+
 void frmVEQ::lerSeMudou() {
-    if (state().dbVurez && !(lida_ == state().dbVurez->changeMark()))
+    if (mudouDesdeALeitura())
         lerDepoisDoClique();
 }
 
@@ -337,7 +351,7 @@ void frmVEQ::lerQuandoOPonteiroParar() {
     voltou_.invalidate();
     // An act of the list may have read it meanwhile.
     common::runTrapped([&] {
-        if (state().dbVurez && !(lida_ == state().dbVurez->changeMark()))
+        if (mudouDesdeALeitura())
             lerMantendoEscolha();
     });
 }

@@ -123,6 +123,8 @@ private:
     // The program's window in front changed: the list, still the frame's active form, was left
     // for another window (the main screen, another program) and is back.
     void janelaEmFoco(QWindow* janela);
+    // Something was stored since the list was read; false, without a read, after a read failed.
+    bool mudouDesdeALeitura();
     // The chosen statement, found again in what is stored: nothing, with the operator told why,
     // when it went or another establishment now holds its code (`nadaFeito`: what was not done).
     // Its row is brought into view first: the act that asks shows what it acts on.
@@ -154,6 +156,8 @@ private:
     common::ChosenStatement escolhida_;
     // What was stored when the list was last read: read again only once that changed.
     db::Database::ChangeMark lida_;
+    // The list's last read failed (its box told it): it is read again only by an act.
+    bool leituraFalhou_ = false;
     // A re-read waits for the pointer (lerDepoisDoClique).
     bool leituraMarcada_ = false;
     // Since the last click on the rows was released.

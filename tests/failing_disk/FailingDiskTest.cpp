@@ -304,6 +304,44 @@ TEST_F(FailingDisk, TheFramesOpenIsTheDiskAndTheTypingStays) {
     EXPECT_EQ(screen->Text1->toPlainText(), typed);
 }
 
+// The list cannot be read again as the operator comes back to it (something was stored
+// meanwhile): the disk is named once, however often the list comes back (the box, once closed,
+// brings it back itself), and the operator can leave it.
+TEST_F(FailingDisk, AListThatCannotBeReadAgainIsToldOnceAsItComesBack) {
+    start();
+    QSignalSpy readWhole(screen.get(), &shell::F1_TelaPrincipal::databaseReadWhole);
+    screen->show();
+    ASSERT_TRUE(readWhole.wait(60000)) << "the check did not end";
+    shell::hooks().showStatementList();
+    settle();
+    auto& list = ui::instance<reg::frmVEQ>();
+    QWidget* frame = list.window();
+    folder.open()->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'POSTO B'"));
+    const size_t before = dialogs->shown().size();
+    dialogs->answerEveryMessage();
+    {
+        FailingReads failing(folder.databasePath(), 1);
+        ASSERT_TRUE(failing.attached());
+        for (int back = 0; back < 3; ++back) {
+            screen->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+            settle();
+        }
+        EXPECT_TRUE(failing.failedOne());
+    }
+    ASSERT_EQ(dialogs->shown().size(), before + 1);
+    const QString said = dialogs->shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("o disco da pasta"))) << said.toStdString();
+    expectOnlyPortuguese(said);
+
+    QTest::mouseClick(list.cmdVoltar, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(ui::isInstanceLoaded<reg::frmVEQ>());
+    EXPECT_EQ(dialogs->shown().size(), before + 1);
+}
+
 // The file the start replaced (re-keyed, upgraded) that the disk then fails to read as it is
 // opened: the disk is named, never a file gone, and the words name the dated copy that keeps the
 // database as it was before.

@@ -13,12 +13,22 @@
 // with the count of a preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the
 // call) started just before: killed inside the checkpoint. "HeldRestarted" saves them, copies the
 // log into the file and saves one more (303/25), which starts the log again.
+// "HeldActing" opens the database as the program does, says "OPEN", then does each act a line of
+// its input names, saying "DONE" after each: "Save <n>" saves statement 304/n, "Checkpoint" copies
+// the log into the file, "Full" saves a statement large enough for the program's own checkpoint
+// (a log of a thousand pages), "Connection" opens and closes a second connection (as an export
+// does), "Copy" takes a dated copy. It is killed with the database open. "ReadOnce" is another
+// program that reads the database: it opens it with the key, reads one row (of the query its
+// second argument names, if any) and closes it, as the engine's own shell would, and says "READ"
+// with the row's first value.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
 // screen shows.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
-//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|Import>
+//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|HeldActing|
+//                       ReadOnce [query]|Import>
+#include "common/DatabaseBackup.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -28,12 +38,16 @@
 #include <QFileInfo>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
+#include <iostream>
+#include <sqlite3.h>
+#include <string>
 
 using namespace veq;
 
@@ -113,6 +127,62 @@ int runHeld(Held held) {
         QThread::sleep(1);
 }
 
+int runActing() {
+    const shell::OperatorDatabase opened = shell::openOperatorDatabase();
+    const QString path = win::databasePath();
+    std::puts("OPEN");
+    std::fflush(stdout);
+    for (std::string act; std::getline(std::cin, act);) {
+        try {
+            if (act.rfind("Save ", 0) == 0)
+                opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                                  "CSITU) VALUES (304, ?, ?, 1)"),
+                                   {std::stoi(act.substr(5)),
+                                    QStringLiteral("POSTO GRAVADO %1").arg(act.substr(5).c_str())});
+            else if (act == "Checkpoint")
+                opened.db->checkpoint();
+            else if (act == "Full")
+                opened.db->execute(
+                    QStringLiteral("INSERT OR REPLACE INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                   "CSITU) VALUES (305, 1, hex(randomblob(2400000)), 1)"));
+            else if (act == "Connection")
+                db::Database::open(path, win::databaseKey());
+            else if (act == "Copy")
+                common::backupDatabase(path, win::databaseKey(), QDateTime::currentDateTime());
+            else
+                return 2;
+        } catch (const std::exception& e) {
+            std::printf("FAILED %s\n", e.what());
+        }
+        std::puts("DONE");
+        std::fflush(stdout);
+    }
+    for (;;)
+        QThread::sleep(1);
+}
+
+int runReadOnce(const char* sql) {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(win::databasePath().toUtf8().constData(), &handle,
+                             SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = win::databaseKey().toUtf8();
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+    std::string found;
+    const auto first = [](void* into, int columns, char** values, char**) {
+        if (columns > 0 && values[0])
+            *static_cast<std::string*>(into) = values[0];
+        return 0;
+    };
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, sql, first, &found, nullptr);
+    if (rc != SQLITE_OK)
+        std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+    sqlite3_close_v2(handle);
+    std::printf(rc == SQLITE_OK ? "READ %s\n" : "NOT READ\n", found.c_str());
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
 int runImport() {
     const QString path = win::databasePath();
     try {
@@ -132,7 +202,7 @@ int runImport() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && !(argc == 3 && std::strcmp(argv[1], "ReadOnce") == 0))
         return 2;
     if (std::strcmp(argv[1], "Whole") == 0 || std::strcmp(argv[1], "Restore") == 0)
         return runWhole(std::strcmp(argv[1], "Restore") == 0);
@@ -150,6 +220,10 @@ int main(int argc, char** argv) {
         return runHeld(Held::Checkpointing);
     if (std::strcmp(argv[1], "HeldRestarted") == 0)
         return runHeld(Held::Restarted);
+    if (std::strcmp(argv[1], "HeldActing") == 0)
+        return runActing();
+    if (std::strcmp(argv[1], "ReadOnce") == 0)
+        return runReadOnce(argc > 2 ? argv[2] : "SELECT count(*) FROM EMPRS");
     int named = -1;
     for (int i = 0; i < 4; ++i)
         if (std::strcmp(argv[1], kStepNames[i]) == 0)

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/EngineFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -512,68 +515,35 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
 int Database::copyFileAsItLies(const QString& source, const QString& target, bool* reading) {
     bool readingOnly = false;
     bool& fromFailed = reading ? *reading : readingOnly;
+    // A source that is not there is told as such, before any copy is made.
     fromFailed = true;
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    // The file layer reads past the name for its options: a name ends with more than one zero.
-    QByteArray name = QFile::encodeName(QFileInfo(source).absoluteFilePath());
-    name.append(4, '\0');
-    std::vector<char> handle(static_cast<std::size_t>(vfs->szOsFile));
-    auto* file = reinterpret_cast<sqlite3_file*>(handle.data());
-    // The system's error behind the file layer's failed call, as the layer kept it.
-    const auto lastError = [&] {
-        int error = 0;
-        if (file->pMethods)
-            file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error);
-        return error != 0 ? error : EIO;
-    };
-    int opened = 0;
-    errno = 0;
-    if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB,
-                   &opened) != SQLITE_OK)
-        // The layer leaves nothing open when it fails: its error is the system's last.
-        return errno != 0 ? errno : EIO;
+    if (struct stat about {}; ::stat(QFile::encodeName(source).constData(), &about) != 0)
+        return errno;
     const QByteArray copyName = QFile::encodeName(target);
-    int error = 0;
     const int out =
         ::open(copyName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    sqlite3_int64 size = 0;
     if (out < 0) {
-        error = errno;
         fromFailed = false;
-    } else if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-        error = lastError();
+        return errno;
     }
-    QByteArray chunk(1 << 16, '\0');
-    for (sqlite3_int64 at = 0; error == 0 && at < size; at += chunk.size()) {
-        const int length = int(std::min<sqlite3_int64>(chunk.size(), size - at));
-        if (file->pMethods->xRead(file, chunk.data(), length, at) != SQLITE_OK) {
-            error = lastError();
-            break;
-        }
-        for (const char* left = chunk.constData();
-             error == 0 && left < chunk.constData() + length;) {
-            const ssize_t n = ::write(out, left, size_t(chunk.constData() + length - left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : EIO;
-                fromFailed = false;
-            } else {
+    int error = readThroughEngine(
+        source,
+        [out](const char* data, qsizetype length) {
+            for (const char* left = data; left < data + length;) {
+                const ssize_t n = ::write(out, left, size_t(data + length - left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return n < 0 ? errno : EIO;
                 left += n;
             }
-        }
-    }
-    file->pMethods->xClose(file);
-    if (out >= 0) {
-        if (::close(out) != 0 && error == 0 && errno != EINTR) {
-            error = errno;
-            fromFailed = false;
-        }
-        if (error != 0)
-            ::unlink(copyName.constData());
-    }
-    if (error == 0)
-        fromFailed = false;
+            return 0;
+        },
+        &fromFailed);
+    if (::close(out) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0)
+        ::unlink(copyName.constData());
     return error;
 }
 
@@ -711,10 +681,12 @@ Database::LogSaves Database::savesInLog(const QString& path) {
     // The log as the engine reads it when it opens the database: a header (its byte order, page
     // size, salt and checksum), then frames of a page each, valid while each carries the header's
     // salt and the running checksum; the frame that ends a save names the database's size after it.
-    QFile file(path + QStringLiteral("-wal"));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray log;
+    if (readThroughEngine(path + QStringLiteral("-wal"), [&log](const char* data, qsizetype size) {
+            log.append(data, size);
+            return 0;
+        }) != 0)
         return {};
-    const QByteArray log = file.readAll();
     if (log.size() < 32)
         return {};
     const quint32 magic = bigEndianAt(log, 0);

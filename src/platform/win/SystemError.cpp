@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,17 +54,17 @@ QString native(const QString& path) {
 }
 
 // The attribute flags (chattr's) of the file or folder at `path`, never through a link; 0 when
-// they cannot be read.
+// they cannot be read. Asked without opening it: the file may be the database a connection holds,
+// and closing a descriptor of it would drop the connection's locks.
 int attributeFlagsOf(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    struct statx about {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, 0, &about) != 0)
         return 0;
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
-        flags = 0;
-    ::close(fd);
-    return flags;
+    const auto has = [&about](unsigned long long attribute) {
+        return (about.stx_attributes_mask & attribute) && (about.stx_attributes & attribute);
+    };
+    return (has(STATX_ATTR_IMMUTABLE) ? FS_IMMUTABLE_FL : 0) |
+           (has(STATX_ATTR_APPEND) ? FS_APPEND_FL : 0);
 }
 
 } // namespace
