@@ -298,7 +298,7 @@ const CopyCase kCopyCases[] = {
      "arquivo não está mais na pasta (foi movido ou apagado enquanto o programa o lia).\r\nConfira "
      "essa pasta e abra o programa de novo. Nada foi restaurado, e nenhum banco de dados foi "
      "criado."},
-    {"TheDiskFailsToReadIt", "read", "EIO",
+    {"TheDiskFailsToReadIt", "pread64", "EIO",
      "Não foi possível restaurar a cópia \"{copy}\" como banco de dados \"{database}\": o disco "
      "dessa pasta não permitiu ler esse arquivo: erro de leitura na unidade (falha do dispositivo "
      "ou da "
