@@ -15,7 +15,7 @@
 // log into the file and saves one more (303/25), which starts the log again.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
-// screen shows.
+// screen shows; VEQ_FAIL_ARM_AT "Start" starts the count of a preloaded library's failures there.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
 //                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|Import>
@@ -114,6 +114,8 @@ int runHeld(Held held) {
 }
 
 int runImport() {
+    if (const char* armAt = std::getenv("VEQ_FAIL_ARM_AT"); armAt && std::strcmp(armAt, "Start") == 0)
+        armFailures();
     const QString path = win::databasePath();
     try {
         auto current = db::Database::open(path, win::databaseKey());
