@@ -429,8 +429,8 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
         QStringLiteral("não foi possível criar uma pasta de trabalho na pasta \"%1\": %2")
             .arg(native(parent), work->failure()));
     if (work->error() != 0)
-        error.failing({win::FileAct::Write, work->inRecord() ? work->recordPath() : parent,
-                       work->error()});
+        error.failing(
+            {win::FileAct::Write, work->inRecord() ? work->recordPath() : parent, work->error()});
     throw error;
 }
 

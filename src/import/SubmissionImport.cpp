@@ -238,7 +238,8 @@ bool isDiskFull(const std::exception& error, const QString& folder) {
 
 QString diskFullMessage(const QString& folder, int error) {
     return QStringLiteral("%1 para montar o novo banco de dados. %2 e importe de novo.")
-        .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)), win::noRoomRemedy(error, folder));
+        .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)),
+             win::noRoomRemedy(error, folder));
 }
 
 QString databaseWriteFailure(const std::exception& error, const QString& folder) {

@@ -508,9 +508,10 @@ QString createFromTemplate(const QString& path) {
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
-                         call      ? win::remedyOf(call)
-                         : failure ? QStringLiteral("Corrija isso")
-                                   : win::remedyFor(win::databasePath(), error, win::FileAct::Write),
+                         call ? win::remedyOf(call)
+                         : failure
+                             ? QStringLiteral("Corrija isso")
+                             : win::remedyFor(win::databasePath(), error, win::FileAct::Write),
                          nothingRestored));
 }
 
@@ -894,7 +895,8 @@ QString describe(std::exception_ptr error, const QString& path) {
         if (outOfRoom(e, path, QFileInfo(path).size()))
             diskFull(path, toDo, {}, common::systemErrorOf(e));
         // The program's own error that names the call the system refused: the teller's remedy.
-        if (const auto* own = dynamic_cast<const win::RunTimeError*>(&e); own && own->systemFailure())
+        if (const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
+            own && own->systemFailure())
             unavailable(win::runTimeErrorOf(own->systemFailure().error),
                         QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. "
                                        "O banco de dados não foi alterado.")
@@ -990,16 +992,16 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
     const int told = failure ? failure.error : common::systemErrorOf(*error);
     const int roomError = win::outOfRoom(told) ? told : ENOSPC;
     if (noRoom)
-        unavailable(win::kDiskFull,
-                    QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\"%3: "
-                                   "%4\r\n%5 e abra o programa de novo. %6")
-                        .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder),
-                                                                 roomError)),
-                             native(path),
-                             win::roomOnDiskTells(roomError, folder)
-                                 ? QStringLiteral(" (%1)").arg(win::roomLeftFor(folder, bytes))
-                                 : QString(),
-                             why, win::noRoomRemedy(roomError, folder), unchanged));
+        unavailable(
+            win::kDiskFull,
+            QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\"%3: "
+                           "%4\r\n%5 e abra o programa de novo. %6")
+                .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder), roomError)),
+                     native(path),
+                     win::roomOnDiskTells(roomError, folder)
+                         ? QStringLiteral(" (%1)").arg(win::roomLeftFor(folder, bytes))
+                         : QString(),
+                     why, win::noRoomRemedy(roomError, folder), unchanged));
     QString what;
     QString remedy;
     if (failure && failure.act == win::FileAct::Read) {

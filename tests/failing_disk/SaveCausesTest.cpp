@@ -177,7 +177,8 @@ protected:
             << said.toStdString();
         expectWords(said, c.says, c.never);
         if (c.error != EIO) {
-            expectWords(said, {}, {QStringLiteral("pode ter falhado"), QStringLiteral("Verifique")});
+            expectWords(said, {},
+                        {QStringLiteral("pode ter falhado"), QStringLiteral("Verifique")});
         }
         expectNoForeignWords(said);
         EXPECT_FALSE(shell::mdiFrame().isLoaded());

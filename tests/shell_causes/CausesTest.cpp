@@ -594,9 +594,8 @@ TEST_P(CheckRefused, IsToldByItsCauseNeverAsAPermission) {
     for (const QString& words : causeWords(c.error))
         EXPECT_TRUE(said.contains(words))
             << said.toStdString() << "\n  lacks: " << words.toStdString();
-    for (const char* wrong :
-         {"permissão", "espaço livre", "livres:", "não foi encontrada", "instalado por inteiro",
-          "Corrija isso", "do sistema de arquivos"})
+    for (const char* wrong : {"permissão", "espaço livre", "livres:", "não foi encontrada",
+                              "instalado por inteiro", "Corrija isso", "do sistema de arquivos"})
         EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
             << said.toStdString() << "\n  has: " << wrong;
     expectNoEnglish(said);
@@ -666,8 +665,8 @@ TEST_P(NoEntriesLeft, IsToldAsTheLimitOfFilesWithWhatToDo) {
                               "chegou ao limite de quantidade de arquivos"})
         EXPECT_TRUE(said.contains(QString::fromUtf8(words)))
             << said.toStdString() << "\n  lacks: " << words;
-    for (const char* wrong : {"Não há espaço livre", "não há espaço livre", "livres:",
-                              "permiss", "falha do dispositivo", "Libere espaço"})
+    for (const char* wrong : {"Não há espaço livre", "não há espaço livre", "livres:", "permiss",
+                              "falha do dispositivo", "Libere espaço"})
         EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
             << said.toStdString() << "\n  has: " << wrong;
     expectNoEnglish(said);
@@ -717,8 +716,8 @@ TEST_F(Causes, AnUpgradeOnAFailingDiskIsToldWithItsOwnCause) {
     folder.open();
     const QByteArray before = bytesOf(folder.databasePath());
     bool failed = false;
-    const QString said = startFailing("Whole", "read", EIO, "Backup", 1, failed,
-                                      folder.databasePath(), true);
+    const QString said =
+        startFailing("Whole", "read", EIO, "Backup", 1, failed, folder.databasePath(), true);
     ASSERT_TRUE(failed) << said.toStdString();
     EXPECT_TRUE(said.startsWith(
         QStringLiteral("REFUSED Não foi possível atualizar o banco de dados \"%1\" para a nova "
@@ -731,7 +730,8 @@ TEST_F(Causes, AnUpgradeOnAFailingDiskIsToldWithItsOwnCause) {
                          .arg(native(folder.databasePath())));
     ASSERT_GT(reopen, 0) << said.toStdString();
     const QString upgrade = said.left(reopen);
-    EXPECT_TRUE(upgrade.contains(QStringLiteral("erro de leitura na unidade"))) << said.toStdString();
+    EXPECT_TRUE(upgrade.contains(QStringLiteral("erro de leitura na unidade")))
+        << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
     expectNoEnglish(said);
     EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the database changed";

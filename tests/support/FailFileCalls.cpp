@@ -322,7 +322,7 @@ __attribute__((visibility("default"))) int faccessat(int folder, const char* pat
     using Call = int (*)(int, const char*, int, int);
     static const Call call = real<Call>("faccessat");
     return mode != F_OK && failsOnPath("access", folder, path) ? -1
-                                                              : call(folder, path, mode, flags);
+                                                               : call(folder, path, mode, flags);
 }
 
 __attribute__((visibility("default"))) int stat(const char* path, struct stat* about) {

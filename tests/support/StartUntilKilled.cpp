@@ -114,7 +114,8 @@ int runHeld(Held held) {
 }
 
 int runImport() {
-    if (const char* armAt = std::getenv("VEQ_FAIL_ARM_AT"); armAt && std::strcmp(armAt, "Start") == 0)
+    if (const char* armAt = std::getenv("VEQ_FAIL_ARM_AT");
+        armAt && std::strcmp(armAt, "Start") == 0)
         armFailures();
     const QString path = win::databasePath();
     try {

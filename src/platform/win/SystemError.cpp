@@ -229,9 +229,9 @@ WantOfRoom wantOfRoom(int error, const QString& folder) {
 }
 
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder, int error) {
-    const QString where = QStringLiteral("o disco da pasta %1\"%2\"")
-                              .arg(dataFolder ? QStringLiteral("de dados ") : QString(),
-                                   native(folder));
+    const QString where =
+        QStringLiteral("o disco da pasta %1\"%2\"")
+            .arg(dataFolder ? QStringLiteral("de dados ") : QString(), native(folder));
     switch (wantOfRoom(error, folder)) {
     case WantOfRoom::Quota:
         return QStringLiteral("a cota de espaço do seu usuário n%1 acabou").arg(where);
