@@ -211,7 +211,7 @@ QString noEntriesOn(const QString& where) {
 
 const char* const kNoEntriesRemedy =
     "Esse disco chegou ao limite de quantidade de arquivos, embora ainda tenha espaço livre: "
-    "apague nele arquivos que não servem mais (ou use outro disco)";
+    "apague nele arquivos que não servem mais ou use outro disco";
 
 } // namespace
 
@@ -851,8 +851,10 @@ QString keyFileRemedy(const QString& keyFile, int error) {
         return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, e só a "
                               "ele, permissão para ler esse arquivo (chmod 600 \"%1\")")
             .arg(native(replacedFile(keyFile)));
-    // Beyond a permission, the file itself may be lost: its copy takes its place.
-    if (refusesPermission(error))
+    // Beyond a permission, the file itself may be lost: its copy takes its place. A drive gone
+    // or too many files open lose nothing.
+    if (refusesPermission(error) || (notThere(error) && error != ENOENT && error != ENOTDIR) ||
+        error == EMFILE || error == ENFILE)
         return remedyFor(keyFile, error, FileAct::Read);
     return remedyFor(keyFile, error, FileAct::Read) +
            QStringLiteral("; se esse arquivo não puder mais ser lido, coloque no lugar dele a "
