@@ -375,8 +375,7 @@ const SentenceCase kSentenceCases[] = {
     // A file past the size one file may have there: no room is told, nor measured.
     {"FileTooLargeForTheDataFolder",
      [] {
-         return win::asSentence(
-                    win::noRoomOnDiskOf(QStringLiteral("/dados/veq"), true, EFBIG)) +
+         return win::asSentence(win::noRoomOnDiskOf(QStringLiteral("/dados/veq"), true, EFBIG)) +
                 QStringLiteral(". ") + win::noRoomRemedy(EFBIG, QStringLiteral("/dados/veq")) +
                 (win::roomOnDiskTells(EFBIG, QStringLiteral("/dados/veq"))
                      ? QStringLiteral(" (a room measured)")
