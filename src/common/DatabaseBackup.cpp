@@ -118,7 +118,7 @@ QString freeBackupPath(const QFileInfo& database, const QDateTime& now) {
             QStringLiteral("%1 para guardar uma cópia do banco de dados em \"%2\". %3 e tente de "
                            "novo.")
                 .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)),
-                     QDir::toNativeSeparators(copyPath), win::noRoomRemedy(error)))
+                     QDir::toNativeSeparators(copyPath), win::noRoomRemedy(error, folder)))
             .failing({win::FileAct::Write, copyPath, error});
     // A read refused is of the database, told as a read; a write refused names the copy.
     if (!readFrom.isEmpty()) {

@@ -101,7 +101,7 @@ QString engineFailureText(const db::EngineError& error, win::FileAct act, const 
     if (!error.explanation().isEmpty())
         return error.explanation();
     return win::databaseRefusalText(error, act, folder) + QStringLiteral(". ") +
-           win::databaseRemedy(error, act);
+           win::databaseRemedy(error, act, {}, folder);
 }
 
 namespace {

@@ -358,8 +358,9 @@ void WorkFolder::expectFiles(const QStringList& names) const {
     if (lines.isEmpty())
         return;
     QString why;
-    if (appendToRecord(recordPath_, lines, why) != 0)
-        throw win::RunTimeError(win::kPathFileAccessError, recordFailure(recordPath_, why));
+    if (const int error = appendToRecord(recordPath_, lines, why))
+        throw win::RunTimeError(win::kPathFileAccessError, recordFailure(recordPath_, why))
+            .failing({win::FileAct::Write, recordPath_, error});
     for (const File& file : recorded)
         files_.insert(file.name, file);
 }
@@ -421,13 +422,15 @@ std::unique_ptr<WorkFolder> makeWorkFolder(const QString& parent, const QString&
     if (work->isValid())
         return work;
     // A full disk is measured by whoever reports it, as for every other write there. The
-    // folder's own failure travels as the call the system refused; the record's is told as such.
+    // folder's own failure travels as the call the system refused on the folder; the record's as
+    // the one on the record, and its words name it.
     win::RunTimeError error(
         win::kPathFileAccessError,
         QStringLiteral("não foi possível criar uma pasta de trabalho na pasta \"%1\": %2")
             .arg(native(parent), work->failure()));
-    if (!work->inRecord() && work->error() != 0)
-        error.failing({win::FileAct::Write, parent, work->error()});
+    if (work->error() != 0)
+        error.failing(
+            {win::FileAct::Write, work->inRecord() ? work->recordPath() : parent, work->error()});
     throw error;
 }
 

@@ -44,6 +44,8 @@ public:
     // the record's (inRecord()), not the folder's.
     const QString& failure() const { return failure_; }
     bool inRecord() const { return inRecord_; }
+    // The record of the program's work beside the database.
+    const QString& recordPath() const { return recordPath_; }
     const QString& path() const { return path_; }
 
     // The path of a file the run is about to make in this folder, recorded first (with the

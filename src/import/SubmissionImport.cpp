@@ -238,7 +238,8 @@ bool isDiskFull(const std::exception& error, const QString& folder) {
 
 QString diskFullMessage(const QString& folder, int error) {
     return QStringLiteral("%1 para montar o novo banco de dados. %2 e importe de novo.")
-        .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)), win::noRoomRemedy(error));
+        .arg(win::asSentence(win::noRoomOnDiskOf(folder, false, error)),
+             win::noRoomRemedy(error, folder));
 }
 
 QString databaseWriteFailure(const std::exception& error, const QString& folder) {
@@ -255,7 +256,8 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
         QString words = win::databaseRefusalText(*engine, win::FileAct::Write, folder);
         words[0] = words[0].toUpper();
         return words + QStringLiteral(". ") +
-               win::databaseRemedy(*engine, win::FileAct::Write, QStringLiteral("importe de novo"));
+               win::databaseRemedy(*engine, win::FileAct::Write, QStringLiteral("importe de novo"),
+                                   folder);
     }
     if (runTime)
         return runTime->description();

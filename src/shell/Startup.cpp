@@ -119,7 +119,7 @@ QString freeSpace(const QString& folder) {
 [[noreturn]] void diskFull(const QString& path, const QString& toDo = {},
                            const QString& unchanged = {}, int error = 0) {
     const QString folder = QFileInfo(path).absolutePath();
-    const QString room = win::roomOnDiskTells(error)
+    const QString room = win::roomOnDiskTells(error, folder)
                              ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
                              : QString();
     unavailable(win::kDiskFull,
@@ -128,7 +128,7 @@ QString freeSpace(const QString& folder) {
                          toDo.isEmpty()
                              ? QStringLiteral("abrir o banco de dados \"%1\"").arg(native(path))
                              : toDo,
-                         room, win::noRoomRemedy(error),
+                         room, win::noRoomRemedy(error, folder),
                          unchanged.isEmpty() ? QStringLiteral("O banco de dados não foi alterado.")
                                              : unchanged));
 }
@@ -171,15 +171,36 @@ QString folderAsKnown(const QString& folder, bool beforeVerb = false) {
              beforeVerb ? QStringLiteral(",") : QString());
 }
 
-// The user may not read (or enter) the file or folder at `path` (`error`, from the system), which
-// the start needs to read and write.
-[[noreturn]] void noPermission(const QString& path, bool folder, int error = EACCES) {
-    unavailable(win::kPermissionDenied,
-                QStringLiteral("O seu usuário não tem permissão para ler %1.\r\n%2 e abra o "
-                               "programa de novo.")
+// The system refused the start the file or folder at `path` (`error`), which it needs to read
+// and write: a permission refused is told so; any other cause (a failing disk, a drive gone, too
+// many files open) in the teller's words, never as a permission.
+[[noreturn]] void unreadable(const QString& path, bool folder, int error = EACCES) {
+    const QString what = folder ? QStringLiteral("a ") + folderAsKnown(path)
+                                : QStringLiteral("o banco de dados \"%1\"").arg(native(path));
+    const win::FileFailure failure{win::FileAct::Open, path, error};
+    if (win::refusesPermission(error))
+        unavailable(win::kPermissionDenied,
+                    QStringLiteral("O seu usuário não tem permissão para ler %1.\r\n%2 e abra o "
+                                   "programa de novo.")
+                        .arg(what, win::remedyOf(failure)));
+    unavailable(win::runTimeErrorOf(error),
+                QStringLiteral("Não foi possível ler %1: %2.\r\n%3 e abra o programa de novo. "
+                               "Nada foi alterado.")
+                    .arg(what, win::causeOf(failure), win::remedyOf(failure)));
+}
+
+// The system would not let the start write in the file or folder at `path` (`error`): a medium or
+// a mode that allows only reading is told so; any other cause in the teller's words.
+void requireWriting(const QString& path, bool folder, int error) {
+    if (win::refusesWriting(error))
+        return; // the caller's words for a file or folder only for reading
+    const win::FileFailure failure{win::FileAct::Write, path, error};
+    unavailable(win::runTimeErrorOf(error),
+                QStringLiteral("Não foi possível gravar n%1: %2.\r\n%3 e abra o programa de novo. "
+                               "Nada foi alterado.")
                     .arg(folder ? QStringLiteral("a ") + folderAsKnown(path)
                                 : QStringLiteral("o banco de dados \"%1\"").arg(native(path)),
-                         win::remedyOf({win::FileAct::Open, path, error})));
+                         win::causeOf(failure), win::remedyOf(failure)));
 }
 
 // A folder under the home is the operator's own and is made when missing; one elsewhere lives on a
@@ -261,9 +282,10 @@ void requireWritableFolder(const QString& folder) {
                                    "programa de novo. Nenhum banco de dados foi criado.")
                         .arg(native(folder), win::causeOf(failure), win::remedyOf(failure)));
     if (!accessible(folder, R_OK | X_OK))
-        noPermission(folder, true, errno);
+        unreadable(folder, true, errno);
     refuseMarked(folder, true);
-    if (!accessible(folder, W_OK))
+    if (!accessible(folder, W_OK)) {
+        requireWriting(folder, true, errno);
         unavailable(win::kPermissionDenied,
                     QStringLiteral("A %1 está somente para leitura (read-only): o programa não "
                                    "pode gravar nela.\r\nPermita a gravação nessa pasta%2 e abra "
@@ -272,6 +294,7 @@ void requireWritableFolder(const QString& folder) {
                              isDataFolder(folder) ? QStringLiteral(" (ou escolha outra na "
                                                                    "configuração DATA_DIR)")
                                                   : QString()));
+    }
 }
 
 // The database and its journals, when they exist, must be readable and writable: opened
@@ -282,14 +305,16 @@ void requireWritableFiles(const QString& path) {
         if (!QFileInfo::exists(file))
             continue;
         if (!accessible(file, R_OK))
-            noPermission(file, false, errno);
+            unreadable(file, false, errno);
         refuseMarked(file, false);
-        if (!accessible(file, W_OK))
+        if (!accessible(file, W_OK)) {
+            requireWriting(file, false, errno);
             unavailable(win::kPermissionDenied,
                         QStringLiteral("O banco de dados \"%1\" está somente para leitura "
                                        "(read-only): o programa não pode gravar nele.\r\nPermita a "
                                        "gravação nesse arquivo e abra o programa de novo.")
                             .arg(native(file)));
+        }
     }
 }
 
@@ -375,7 +400,7 @@ bool opensWith(const QString& path, const QString& key) {
     case Refusal::DiskFull:
         diskFull(path, {}, {}, e.systemError());
     case Refusal::NoPermission:
-        noPermission(path, false);
+        unreadable(path, false);
     case Refusal::ReadOnly:
         requireWritableFolder(QFileInfo(path).absolutePath());
         requireWritableFiles(path);
@@ -390,7 +415,7 @@ bool opensWith(const QString& path, const QString& key) {
                        "programa de novo. O banco de dados não foi alterado.")
             .arg(native(path),
                  win::databaseRefusalText(e, win::FileAct::Open, QFileInfo(path).absolutePath()),
-                 win::databaseRemedy(e, win::FileAct::Open)));
+                 win::databaseRemedy(e, win::FileAct::Open, {}, QFileInfo(path).absolutePath())));
 }
 
 // A copy of `bytes` into the database's folder failed for want of room, whatever code the engine
@@ -455,12 +480,17 @@ QString createFromTemplate(const QString& path) {
     const qint64 bytes = QFileInfo(copy).size();
     bool room = win::outOfRoom(error);
     int told = error;
+    // The call the system refused, where the program's own error names it: its remedy is the
+    // teller's.
+    win::FileFailure call;
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             room = common::failedForWantOfRoom(e, folder, bytes);
             told = common::systemErrorOf(e);
+            if (const auto* own = dynamic_cast<const win::RunTimeError*>(&e))
+                call = own->systemFailure();
         }
     } else if (!win::namesItsCause(error)) {
         // A code that names no cause of its own: the room left tells.
@@ -478,8 +508,10 @@ QString createFromTemplate(const QString& path) {
     unavailable(win::kPathFileAccessError,
                 QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
                     .arg(restoring, cause,
-                         failure ? QStringLiteral("Corrija isso")
-                                 : win::remedyFor(win::databasePath(), error, win::FileAct::Write),
+                         call ? win::remedyOf(call)
+                         : failure
+                             ? QStringLiteral("Corrija isso")
+                             : win::remedyFor(win::databasePath(), error, win::FileAct::Write),
                          nothingRestored));
 }
 
@@ -834,7 +866,7 @@ QString describe(std::exception_ptr error, const QString& path) {
             return e.explanation();
         const QString folder = QFileInfo(path).absolutePath();
         return win::databaseRefusalText(e, win::FileAct::Write, folder) + QStringLiteral(". ") +
-               win::databaseRemedy(e, win::FileAct::Write);
+               win::databaseRemedy(e, win::FileAct::Write, {}, folder);
     } catch (const win::RunTimeError& e) {
         return e.description();
     } catch (const std::bad_alloc&) {
@@ -862,6 +894,14 @@ QString describe(std::exception_ptr error, const QString& path) {
     } catch (const std::exception& e) {
         if (outOfRoom(e, path, QFileInfo(path).size()))
             diskFull(path, toDo, {}, common::systemErrorOf(e));
+        // The program's own error that names the call the system refused: the teller's remedy.
+        if (const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
+            own && own->systemFailure())
+            unavailable(win::runTimeErrorOf(own->systemFailure().error),
+                        QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. "
+                                       "O banco de dados não foi alterado.")
+                            .arg(toDo, inSentence(own->description()),
+                                 win::remedyOf(own->systemFailure())));
     }
     QString cause = describe(error, path);
     if (!cause.endsWith(QLatin1Char('.')))
@@ -947,13 +987,21 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
         failure ? failure.error == ENOSPC || failure.error == EFBIG ||
                       (!win::namesItsCause(failure.error) && common::lacksRoomFor(folder, bytes))
                 : outOfRoom(*error, path, bytes);
+    // The room measured tells only of the disk's bytes: not of a file's size, nor of the entries
+    // for files.
+    const int told = failure ? failure.error : common::systemErrorOf(*error);
+    const int roomError = win::outOfRoom(told) ? told : ENOSPC;
     if (noRoom)
-        unavailable(win::kDiskFull,
-                    QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\" "
-                                   "(%3): %4\r\n%5 e abra o programa de novo. %6")
-                        .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder))),
-                             native(path), win::roomLeftFor(folder, bytes), why,
-                             win::noRoomRemedy(), unchanged));
+        unavailable(
+            win::kDiskFull,
+            QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\"%3: "
+                           "%4\r\n%5 e abra o programa de novo. %6")
+                .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder), roomError)),
+                     native(path),
+                     win::roomOnDiskTells(roomError, folder)
+                         ? QStringLiteral(" (%1)").arg(win::roomLeftFor(folder, bytes))
+                         : QString(),
+                     why, win::noRoomRemedy(roomError, folder), unchanged));
     QString what;
     QString remedy;
     if (failure && failure.act == win::FileAct::Read) {
@@ -989,11 +1037,27 @@ void requireTemplate() {
     if (templateVersion())
         return;
     const QString templatePath = win::templateDatabasePath();
+    // What the system says of it now: its open, then a read of its beginning.
     const int fd = ::open(QFile::encodeName(templatePath).constData(), O_RDONLY | O_CLOEXEC);
-    const int error = fd < 0 ? errno : 0;
-    if (fd >= 0)
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        char header[100];
+        if (::pread(fd, header, sizeof header, 0) < 0)
+            error = errno;
         ::close(fd);
+    }
     const QString nothingDone = QStringLiteral("Nenhum banco de dados foi criado nem alterado.");
+    // A file there that the system would not give (a failing disk, a drive gone): that cause, not
+    // an installation left half-done.
+    if (error != 0 && error != ENOENT && error != ENOTDIR && !win::refusesPermission(error))
+        unavailable(win::runTimeErrorOf(error),
+                    QStringLiteral("O programa VEQ não pode ler o banco de dados do programa "
+                                   "\"%1\", sem o qual ele não pode criar, atualizar nem conferir "
+                                   "o banco de dados \"%2\": %3.\r\n%4 e abra o programa de "
+                                   "novo. %5")
+                        .arg(native(templatePath), native(win::databasePath()),
+                             win::refusedRead(templatePath, error),
+                             win::remedyFor(templatePath, error, win::FileAct::Read), nothingDone));
     if (win::refusesPermission(error))
         unavailable(win::kPermissionDenied,
                     QStringLiteral("O programa VEQ não pode ler o banco de dados do programa "
@@ -1388,14 +1452,26 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
         result.failure = !namesFullDisk && outOfRoom(e, path, QFileInfo(path).size())
                              ? QStringLiteral("%1%2. %3.")
                                    .arg(win::noRoomOnDiskOf(folder, true, error),
-                                        win::roomOnDiskTells(error)
+                                        win::roomOnDiskTells(error, folder)
                                             ? QStringLiteral(" (livres: %1)").arg(freeSpace(folder))
                                             : QString(),
-                                        win::noRoomRemedy(error))
+                                        win::noRoomRemedy(error, folder))
                              : describe(std::current_exception(), path);
     }
     if (result.how != DatabaseStart::Upgraded) {
-        result.db = openAccepted(path, key);
+        try {
+            result.db = openAccepted(path, key);
+        } catch (const win::RunTimeError& e) {
+            // The upgrade's own failure comes first: the reopen failed after it, often for the
+            // same cause.
+            QString failure = result.failure;
+            if (!failure.endsWith(QLatin1Char('.')))
+                failure += QLatin1Char('.');
+            throw win::RunTimeError(
+                e.number(), QStringLiteral("Não foi possível atualizar o banco de dados %1 para a "
+                                           "nova versão do programa: %2\r\n%3")
+                                .arg(asKnown(path), failure, e.description()));
+        }
         return;
     }
     try {

@@ -56,6 +56,7 @@ std::string nameOf(const Case& c) {
                         : c.error == ENOSPC ? "ENOSPC"
                         : c.error == EDQUOT ? "EDQUOT"
                         : c.error == EROFS  ? "EROFS"
+                        : c.error == EFBIG  ? "EFBIG"
                                             : "EIO";
     return std::string(acts[int(c.act)]) + "_" + error;
 }
@@ -86,6 +87,11 @@ CauseWords wordsOf(int error, Act act) {
     case EROFS:
         return {{QStringLiteral("protegid"), QStringLiteral("Libere essa unidade para gravação")},
                 {QStringLiteral("espaço livre"), QStringLiteral("falha do dispositivo")}};
+    case EFBIG:
+        // Room is left: a file grown past the size one file may have on that disk.
+        return {{QStringLiteral("Use uma unidade que aceite arquivos desse tamanho")},
+                {QStringLiteral("espaço livre"), QStringLiteral("livres:"),
+                 QStringLiteral("permissão"), QStringLiteral("falha do dispositivo")}};
     default: // EIO: the disk, reading or writing as the act did
         return {{QStringLiteral("falha do dispositivo ou da mídia"),
                  QStringLiteral("Verifique o disco"),
@@ -201,8 +207,9 @@ protected:
         case Act::ReadForCopy:
             return win::FileFailure{win::FileAct::Read, database(), c.error};
         case Act::WriteCopy:
-            // No room is told with the room there is and the room the copy needs.
-            if (c.error == ENOSPC)
+            // A want of room is told by what ran out (the room there is and the room the copy
+            // needs, or the size a file may have there).
+            if (win::outOfRoom(c.error) && c.error != EDQUOT)
                 return std::nullopt;
             return win::FileFailure{win::FileAct::Write, QFileInfo(database()).absolutePath(),
                                     c.error};
@@ -372,6 +379,9 @@ std::vector<Case> everyCase() {
          {Act::MakeDataFolder, Act::WriteCopy, Act::Export, Act::Print, Act::Settings, Act::Lock})
         for (const int error : {EACCES, ENOSPC, EDQUOT, EROFS, EIO})
             cases.push_back({act, error});
+    // A file grown past the size one file may have on its disk (room is left).
+    for (const Act act : {Act::MakeDataFolder, Act::WriteCopy, Act::Export})
+        cases.push_back({act, EFBIG});
     // A write of the database's log is refused for no permission of its own: the file is open.
     for (const int error : {ENOSPC, EDQUOT, EROFS, EIO})
         cases.push_back({Act::WriteDatabase, error});

@@ -153,34 +153,52 @@ const Cause kSaveCauses[] = {
 INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheDisk, ::testing::ValuesIn(kSaveCauses),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FrameOpenRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {};
+class FrameOpenRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {
+protected:
+    // The frame opened while the system refuses every open of the files whose path matches
+    // `pattern` (every file when empty) with the case's error: the words name the system's cause,
+    // never a file gone nor the disk; the frame stays closed. The disk mended, the frame opens
+    // and its save works.
+    void expectToldByItsError(const QString& pattern) {
+        const Cause& c = GetParam();
+        dialogs->answerEveryMessage();
+        const size_t before = dialogs->shown().size();
+        {
+            FailingCallsHere failing("open", c.error, pattern);
+            openFrame();
+            EXPECT_GT(failing.failed(), 0);
+        }
+        const QStringList told = shownSince(before);
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+        const QString& said = told.first();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" "
+                                                   "para o Preenchimento do Memorial: ")
+                                        .arg(QDir::toNativeSeparators(folder.databasePath()))))
+            << said.toStdString();
+        expectWords(said, c.says, c.never);
+        if (c.error != EIO) {
+            expectWords(said, {},
+                        {QStringLiteral("pode ter falhado"), QStringLiteral("Verifique")});
+        }
+        expectNoForeignWords(said);
+        EXPECT_FALSE(shell::mdiFrame().isLoaded());
+
+        auto& form = typedName();
+        click(form.cmdOk);
+        EXPECT_EQ(storedName(), kTypedName);
+    }
+};
 
 // Every open of the log refused as the frame opens its connection (the main screen's connection
-// holds the log): the words name the system's cause, never a file gone; the frame stays closed.
-// The disk mended, the frame opens and its save works.
+// holds the log).
 TEST_P(FrameOpenRefused, IsToldByItsErrorAndTheFrameOpensOnceMended) {
-    const Cause& c = GetParam();
-    dialogs->answerEveryMessage();
-    const size_t before = dialogs->shown().size();
-    {
-        FailingCallsHere failing("open", c.error, log());
-        openFrame();
-        EXPECT_GT(failing.failed(), 0);
-    }
-    const QStringList told = shownSince(before);
-    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
-    const QString& said = told.first();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Não foi possível abrir o banco de dados \"%1\" "
-                                               "para o Preenchimento do Memorial: ")
-                                    .arg(QDir::toNativeSeparators(folder.databasePath()))))
-        << said.toStdString();
-    expectWords(said, c.says, c.never);
-    expectNoForeignWords(said);
-    EXPECT_FALSE(shell::mdiFrame().isLoaded());
+    expectToldByItsError(log());
+}
 
-    auto& form = typedName();
-    click(form.cmdOk);
-    EXPECT_EQ(storedName(), kTypedName);
+// Every open of any file refused as the frame opens its connection: a process out of open files,
+// a drive gone, whichever file the engine opens first.
+TEST_P(FrameOpenRefused, EveryOpenRefusedIsToldByItsError) {
+    expectToldByItsError({});
 }
 
 const Cause kOpenCauses[] = {
@@ -196,6 +214,11 @@ const Cause kOpenCauses[] = {
     {"ENODEV",
      ENODEV,
      {QStringLiteral("não está conectado ou foi retirado"), QStringLiteral("Conecte essa unidade")},
+     {QStringLiteral("espaço"), QStringLiteral("permissão")}},
+    {"ENOTCONN",
+     ENOTCONN,
+     {QStringLiteral("a unidade (de rede ou removível) não está mais acessível"),
+      QStringLiteral("Conecte essa unidade de novo")},
      {QStringLiteral("espaço"), QStringLiteral("permissão")}},
     {"EACCES",
      EACCES,

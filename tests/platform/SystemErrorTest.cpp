@@ -299,6 +299,34 @@ const FileCase kFileCases[] = {
      FileAct::Write,
      {"não há espaço livre na unidade da pasta \"{folder}\"", "Libere espaço nessa unidade"},
      {"permissão"}},
+    // A file past the size one file may have on the disk: that, with no room told.
+    {"WriteTooLargeForTheDisk",
+     false,
+     EFBIG,
+     FileAct::Write,
+     {"a unidade da pasta \"{folder}\" não aceita arquivos do tamanho que o arquivo teria",
+      "Use uma unidade que aceite arquivos desse tamanho"},
+     {"espaço", "permissão"}},
+    // A drive of the network, or one pulled out, no longer reached; too many files open.
+    {"ReadOnADriveNoLongerReached",
+     false,
+     ENOTCONN,
+     FileAct::Read,
+     {"a unidade (de rede ou removível) não está mais acessível", "Conecte essa unidade de novo"},
+     {"permissão", "erro 107", "disco"}},
+    {"ReadOnAStaleDrive",
+     false,
+     ESTALE,
+     FileAct::Read,
+     {"a unidade (de rede ou removível) não está mais acessível", "Conecte essa unidade de novo"},
+     {"permissão", "erro 116"}},
+    {"ReadWithTooManyFilesOpen",
+     false,
+     EMFILE,
+     FileAct::Read,
+     {"há arquivos abertos demais no sistema",
+      "Feche os programas que não estiver usando (ou reinicie o computador)"},
+     {"permissão", "Corrija isso", "disco"}},
     {"WriteRefusedThroughALink",
      true,
      EACCES,
@@ -344,6 +372,28 @@ const SentenceCase kSentenceCases[] = {
      },
      {"Não há espaço livre no disco da pasta de dados \"/dados/veq\". Libere espaço nesse disco"},
      {"permissão", "defeito"}},
+    // A file past the size one file may have there: no room is told, nor measured.
+    {"FileTooLargeForTheDataFolder",
+     [] {
+         return win::asSentence(win::noRoomOnDiskOf(QStringLiteral("/dados/veq"), true, EFBIG)) +
+                QStringLiteral(". ") + win::noRoomRemedy(EFBIG, QStringLiteral("/dados/veq")) +
+                (win::roomOnDiskTells(EFBIG, QStringLiteral("/dados/veq"))
+                     ? QStringLiteral(" (a room measured)")
+                     : QString());
+     },
+     {"O disco da pasta de dados \"/dados/veq\" não aceita arquivos do tamanho necessário. Use "
+      "uma unidade que aceite arquivos desse tamanho"},
+     {"espaço", "room measured"}},
+    // A folder not made for a file past what the disk takes: never no room.
+    {"FolderRefusedForItsSize",
+     [] {
+         const win::FileFailure failure{FileAct::MakeFolder, QStringLiteral("/tmp/veq-nova"),
+                                        EFBIG};
+         return win::causeOf(failure) + QStringLiteral(". ") + win::remedyOf(failure);
+     },
+     {"a unidade da pasta \"/tmp\", onde ela seria criada, não aceita o tamanho que ela teria",
+      "Use uma unidade que aceite arquivos desse tamanho"},
+     {"espaço", "permissão"}},
     // A log of saved changes left beside its database: kept, with how its changes come back.
     {"SavedChangesKept",
      [] {

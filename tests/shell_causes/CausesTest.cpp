@@ -7,6 +7,7 @@
 #include "DatabaseFileFixture.h"
 #include "FailedCalls.h"
 #include "Frozen.h"
+#include "MountedMedium.h"
 
 #include "common/DatabaseBackup.h"
 #include "common/StartClearing.h"
@@ -69,13 +70,16 @@ protected:
     // The start in a process of its own (`mode`: Whole or Restore) with a library preloaded that
     // fails the `n`th `call` on a file with `error`, counted from `armAt`; what it printed, and
     // whether the call was failed (false: the start made fewer such calls).
-    // `onlyOn`: when given, only the calls on that file are counted.
+    // `onlyOn`: when given, only the calls on that file are counted (a pattern, `*` matching `/`
+    // too); `onwards`: the n-th and every later one fail, as a disk that keeps failing.
     QString startFailing(const char* mode, const char* call, int error, const char* armAt, int n,
-                         bool& failed, const QString& onlyOn = {}) {
+                         bool& failed, const QString& onlyOn = {}, bool onwards = false) {
         QTemporaryDir logs;
         const QString log = QDir(logs.path()).filePath(QStringLiteral("failed.log"));
         QProcessEnvironment environment =
             failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), call, error, n, log);
+        if (onwards)
+            environment.insert(QStringLiteral("VEQ_FAIL_AT"), QString::number(n) + u'+');
         environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QLatin1String(armAt));
         if (!onlyOn.isEmpty())
             environment.insert(QStringLiteral("VEQ_FAIL_PATH"), onlyOn);
@@ -389,6 +393,12 @@ protected:
         switch (error) {
         case ENOSPC:
             return said.contains(QStringLiteral("espaço livre"));
+        case EFBIG:
+            // Room is left on the disk: no want of it, and no room measured.
+            return said.contains(QStringLiteral("Use uma unidade que aceite arquivos desse "
+                                                "tamanho")) &&
+                   !said.contains(QStringLiteral("espaço livre")) &&
+                   !said.contains(QStringLiteral("livres:"));
         case EIO:
             return !said.contains(QStringLiteral("espaço livre")) &&
                    (said.contains(QStringLiteral("falha do dispositivo ou da mídia")) ||
@@ -468,7 +478,9 @@ const FailingWork kFailingWork[] = {
     {"RestoreFlushWithoutRoom", true, false, "fsync", ENOSPC},
     {"RestoreFlushOnAFailingDisk", true, false, "fsync", EIO},
     {"RestoreRenameRefused", true, false, "rename", EACCES},
+    {"RestoreWriteTooLargeForTheDisk", true, false, "write", EFBIG},
     {"RekeyWriteWithoutRoom", false, false, "write", ENOSPC},
+    {"RekeyWriteTooLargeForTheDisk", false, false, "write", EFBIG},
     {"RekeyFlushOnAFailingDisk", false, false, "fsync", EIO},
     // The dated copy's own writes come after those of the work folder and the record.
     {"RekeyCopyWriteOnAFailingDisk", false, false, "write", EIO, "Backup", 16},
@@ -486,6 +498,245 @@ void PrintTo(const FailingWork& w, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Each, FailingCalls, ::testing::ValuesIn(kFailingWork),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
+// The start's own checks (the program's template, the data folder, the database, the key file)
+// refused by the system for a cause that is no permission: told by that cause, with what to do
+// about it, never as a permission, a key that is missing or a program installed in part.
+
+enum class Checked { Template, DataFolder, Database, KeyFile };
+
+struct CheckCase {
+    Checked what;
+    int error;
+};
+
+std::string errorName(int error) {
+    switch (error) {
+    case EIO:
+        return "EIO";
+    case ESTALE:
+        return "ESTALE";
+    case ENOTCONN:
+        return "ENOTCONN";
+    case EMFILE:
+        return "EMFILE";
+    case ENODEV:
+        return "ENODEV";
+    case EFBIG:
+        return "EFBIG";
+    default:
+        return std::to_string(error);
+    }
+}
+
+std::string nameOf(const CheckCase& c) {
+    static const char* const checks[] = {"Template", "DataFolder", "Database", "KeyFile"};
+    return std::string(checks[int(c.what)]) + "_" + errorName(c.error);
+}
+
+// The words the operator reads for each cause: what happened, and what to do.
+QStringList causeWords(int error) {
+    switch (error) {
+    case EIO:
+        return {QStringLiteral("erro de leitura na unidade (falha do dispositivo ou da mídia)"),
+                QStringLiteral("Verifique o disco")};
+    case ESTALE:
+    case ENOTCONN:
+        return {QStringLiteral("a unidade (de rede ou removível) não está mais acessível"),
+                QStringLiteral("Conecte essa unidade de novo")};
+    case EMFILE:
+        return {QStringLiteral("há arquivos abertos demais no sistema"),
+                QStringLiteral("Feche os programas que não estiver usando (ou reinicie o "
+                               "computador)")};
+    case ENODEV:
+        return {QStringLiteral("a unidade não está conectada ou foi retirada"),
+                QStringLiteral("Conecte essa unidade")};
+    default: // EFBIG
+        return {QStringLiteral("maior do que a unidade aceita"),
+                QStringLiteral("Use uma unidade que aceite arquivos desse tamanho")};
+    }
+}
+
+class CheckRefused : public Causes, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckRefused, IsToldByItsCauseNeverAsAPermission) {
+    const CheckCase& c = GetParam();
+    folder.open(); // as the program left it: in its journal mode
+    if (c.what == Checked::KeyFile)
+        useKeyFile();
+    const QString database = folder.databasePath();
+    const QByteArray before = bytesOf(database);
+    // The call each check makes first, on its own file or folder: the template's open, the
+    // folder's and the database's access, the key file's lstat; refused from then on, as a
+    // failing disk or a drive gone refuses every later one.
+    const char* call = c.what == Checked::Template  ? "open"
+                       : c.what == Checked::KeyFile ? "stat"
+                                                    : "access";
+    const QString on = c.what == Checked::Template     ? win::templateDatabasePath()
+                       : c.what == Checked::DataFolder ? win::dataDir()
+                       : c.what == Checked::Database   ? database
+                                                       : win::keyFilePath();
+    const QString lead =
+        c.what == Checked::Template
+            ? QStringLiteral("O programa VEQ não pode ler o banco de dados do programa \"%1\"")
+                  .arg(native(on))
+        : c.what == Checked::DataFolder
+            ? QStringLiteral("Não foi possível ler a pasta de dados \"%1\": ").arg(native(on))
+        : c.what == Checked::Database
+            ? QStringLiteral("Não foi possível ler o banco de dados \"%1\": ").arg(native(on))
+            : QStringLiteral("Não foi possível ler a chave do banco de dados no arquivo \"%1\": ")
+                  .arg(native(on));
+    bool failed = false;
+    const QString said = startFailing("Whole", call, c.error, "Start", 1, failed, on, true);
+    ASSERT_TRUE(failed) << "the start made no such call: " << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("REFUSED ") + lead)) << said.toStdString();
+    for (const QString& words : causeWords(c.error))
+        EXPECT_TRUE(said.contains(words))
+            << said.toStdString() << "\n  lacks: " << words.toStdString();
+    for (const char* wrong : {"permissão", "espaço livre", "livres:", "não foi encontrada",
+                              "instalado por inteiro", "Corrija isso", "do sistema de arquivos"})
+        EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
+            << said.toStdString() << "\n  has: " << wrong;
+    expectNoEnglish(said);
+    EXPECT_TRUE(bytesOf(database) == before) << "the database changed";
+}
+
+std::vector<CheckCase> everyCheck() {
+    std::vector<CheckCase> cases;
+    for (const Checked what :
+         {Checked::Template, Checked::DataFolder, Checked::Database, Checked::KeyFile})
+        for (const int error : {EIO, ESTALE, ENOTCONN, EMFILE, ENODEV, EFBIG})
+            cases.push_back({what, error});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCause, CheckRefused, ::testing::ValuesIn(everyCheck()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// ------------------------------------------------------------------------------------------------
+// A disk whose entries for files (inodes) are all taken while bytes are left (a real one: a small
+// tmpfs, where the machine lets the test mount it): whatever the start has to make there is told
+// as that, with what to do, never as no room (with the room left), a permission or the disk.
+
+enum class MadeThere {
+    FirstDatabase, // the first start makes the database
+    EngineFiles,   // the engine makes its log and the log's index beside the database
+    DataFolder,    // the start makes the data folder, in the home
+};
+
+struct EntriesCase {
+    const char* name;
+    MadeThere made;
+};
+
+class NoEntriesLeft : public Causes, public ::testing::WithParamInterface<EntriesCase> {};
+
+TEST_P(NoEntriesLeft, IsToldAsTheLimitOfFilesWithWhatToDo) {
+    const EntriesCase& c = GetParam();
+    const QString disk = QDir::home().filePath(QStringLiteral("disco-cheio"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    MountedMedium medium(disk, "size=16m,nr_inodes=64");
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (it needs root)";
+    const QString data = QDir(disk).filePath(QStringLiteral("dados"));
+    if (c.made != MadeThere::DataFolder) {
+        ASSERT_TRUE(QDir().mkpath(data));
+    }
+    if (c.made == MadeThere::FirstDatabase) {
+        firstStart();
+    } else if (c.made == MadeThere::EngineFiles) {
+        ASSERT_TRUE(QFile::copy(folder.databasePath(),
+                                QDir(data).filePath(QFileInfo(folder.databasePath()).fileName())));
+    }
+    qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
+    // Every entry taken by small files of the operator's own.
+    for (int n = 0; n < 1000; ++n) {
+        QFile small(QDir(disk).filePath(QStringLiteral("arquivo-%1").arg(n)));
+        if (!small.open(QIODevice::WriteOnly))
+            break;
+    }
+    ASSERT_GT(QStorageInfo(disk).bytesAvailable(), 8 << 20);
+    bool failed = false;
+    const QString said = startFailing("Whole", "write", 0, "Never", 1, failed);
+    qputenv("VEQ_DATA_DIR", folder.dataDir().toLocal8Bit());
+    EXPECT_TRUE(said.startsWith(QLatin1String("REFUSED"))) << said.toStdString();
+    for (const char* words : {"entradas livres para arquivos novos (inodes)",
+                              "chegou ao limite de quantidade de arquivos"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(words)))
+            << said.toStdString() << "\n  lacks: " << words;
+    for (const char* wrong : {"Não há espaço livre", "não há espaço livre", "livres:", "permiss",
+                              "falha do dispositivo", "Libere espaço"})
+        EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
+            << said.toStdString() << "\n  has: " << wrong;
+    expectNoEnglish(said);
+}
+
+const EntriesCase kEntriesCases[] = {
+    {"FirstDatabase", MadeThere::FirstDatabase},
+    {"EngineFiles", MadeThere::EngineFiles},
+    {"DataFolder", MadeThere::DataFolder},
+};
+
+void PrintTo(const EntriesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, NoEntriesLeft, ::testing::ValuesIn(kEntriesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------------------------------
+// An import whose new database grows past the size one file may have on the disk (EFBIG on every
+// write from the first): told as that, with no room measured, never as a disk with no room.
+TEST_F(Causes, AnImportPastTheSizeAFileMayHaveIsToldSo) {
+    folder.open();
+    for (int n = 1; n < 64; n *= 2) {
+        SCOPED_TRACE("writes refused from the " + std::to_string(n) + "th");
+        bool failed = false;
+        const QString said = startFailing("Import", "write", EFBIG, "Start", n, failed, {}, true);
+        if (!failed)
+            break;
+        ASSERT_TRUE(said.startsWith(QLatin1String("REFUSED"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Use uma unidade que aceite arquivos desse "
+                                                 "tamanho")))
+            << said.toStdString();
+        for (const char* wrong : {"espaço livre", "livres:", "Libere espaço"})
+            EXPECT_FALSE(said.contains(QString::fromUtf8(wrong))) << said.toStdString();
+        expectNoEnglish(said);
+        common::clearUnfinishedWork(folder.databasePath());
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// An upgrade on a disk that fails every read of the database from the upgrade's first on: the
+// upgrade's own failure is told with its cause, then the open after it, which fails too.
+TEST_F(Causes, AnUpgradeOnAFailingDiskIsToldWithItsOwnCause) {
+    addStatement(100, 1, QStringLiteral("POSTO LIDO"));
+    installNewerTemplate();
+    folder.open();
+    const QByteArray before = bytesOf(folder.databasePath());
+    bool failed = false;
+    const QString said =
+        startFailing("Whole", "read", EIO, "Backup", 1, failed, folder.databasePath(), true);
+    ASSERT_TRUE(failed) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("REFUSED Não foi possível atualizar o banco de dados \"%1\" para a nova "
+                       "versão do programa: ")
+            .arg(native(folder.databasePath()))))
+        << said.toStdString();
+    // The upgrade's cause (the copy it takes first could not read the database), then the open's.
+    const qsizetype reopen =
+        said.indexOf(QStringLiteral("O banco de dados \"%1\" não pôde ser aberto")
+                         .arg(native(folder.databasePath())));
+    ASSERT_GT(reopen, 0) << said.toStdString();
+    const QString upgrade = said.left(reopen);
+    EXPECT_TRUE(upgrade.contains(QStringLiteral("erro de leitura na unidade")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
+    expectNoEnglish(said);
+    EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the database changed";
+    common::clearUnfinishedWork(folder.databasePath());
+}
 
 // ------------------------------------------------------------------------------------------------
 // A whole database of another's put under the name of the newest copy, smaller than the copy the

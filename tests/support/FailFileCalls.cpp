@@ -10,8 +10,10 @@
 //
 //   VEQ_FAIL_CALL   write (write, pwrite, writev), fsync (fsync, fdatasync), rename (rename,
 //                   renameat, renameat2), read (read, pread), open (open, openat), openw (an open
-//                   for writing: open, openat without O_RDONLY) or mkdir (mkdir, mkdirat); the
-//                   64-bit names of each too
+//                   for writing: open, openat without O_RDONLY), mkdir (mkdir, mkdirat), access
+//                   (access, faccessat, eaccess, euidaccess: a permission asked for, not whether
+//                   the file is there, F_OK, which the libraries ask of every file) or stat (stat,
+//                   lstat); the 64-bit names of each too
 //   VEQ_FAIL_ERROR  the error the failed call gives, as its number (28 for ENOSPC)
 //   VEQ_FAIL_AT     N, from 1; "N+": the N-th and every later one (a disk that keeps failing)
 //   VEQ_FAIL_PATH   when set, a pattern (fnmatch, `*` matching `/` too) of the paths counted
@@ -295,6 +297,56 @@ __attribute__((visibility("default"))) int openat64(int folder, const char* path
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     return failsOpen(folder, path, flags) ? -1 : call(folder, path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int access(const char* path, int mode) {
+    using Call = int (*)(const char*, int);
+    static const Call call = real<Call>("access");
+    return mode != F_OK && failsOnPath("access", AT_FDCWD, path) ? -1 : call(path, mode);
+}
+
+__attribute__((visibility("default"))) int eaccess(const char* path, int mode) {
+    using Call = int (*)(const char*, int);
+    static const Call call = real<Call>("eaccess");
+    return mode != F_OK && failsOnPath("access", AT_FDCWD, path) ? -1 : call(path, mode);
+}
+
+__attribute__((visibility("default"))) int euidaccess(const char* path, int mode) {
+    using Call = int (*)(const char*, int);
+    static const Call call = real<Call>("euidaccess");
+    return mode != F_OK && failsOnPath("access", AT_FDCWD, path) ? -1 : call(path, mode);
+}
+
+__attribute__((visibility("default"))) int faccessat(int folder, const char* path, int mode,
+                                                     int flags) {
+    using Call = int (*)(int, const char*, int, int);
+    static const Call call = real<Call>("faccessat");
+    return mode != F_OK && failsOnPath("access", folder, path) ? -1
+                                                               : call(folder, path, mode, flags);
+}
+
+__attribute__((visibility("default"))) int stat(const char* path, struct stat* about) {
+    using Call = int (*)(const char*, struct stat*);
+    static const Call call = real<Call>("stat");
+    return failsOnPath("stat", AT_FDCWD, path) ? -1 : call(path, about);
+}
+
+__attribute__((visibility("default"))) int stat64(const char* path, struct stat64* about) {
+    using Call = int (*)(const char*, struct stat64*);
+    static const Call call = real<Call>("stat64");
+    return failsOnPath("stat", AT_FDCWD, path) ? -1 : call(path, about);
+}
+
+__attribute__((visibility("default"))) int lstat(const char* path, struct stat* about) {
+    using Call = int (*)(const char*, struct stat*);
+    static const Call call = real<Call>("lstat");
+    return failsOnPath("stat", AT_FDCWD, path) ? -1 : call(path, about);
+}
+
+__attribute__((visibility("default"))) int lstat64(const char* path, struct stat64* about) {
+    using Call = int (*)(const char*, struct stat64*);
+    static const Call call = real<Call>("lstat64");
+    return failsOnPath("stat", AT_FDCWD, path) ? -1 : call(path, about);
 }
 
 __attribute__((visibility("default"))) int mkdir(const char* path, mode_t mode) {

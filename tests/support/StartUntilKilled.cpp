@@ -23,7 +23,7 @@
 // with the row's first value.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
-// screen shows.
+// screen shows; VEQ_FAIL_ARM_AT "Start" starts the count of a preloaded library's failures there.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
 //                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|HeldActing|
@@ -184,6 +184,9 @@ int runReadOnce(const char* sql) {
 }
 
 int runImport() {
+    if (const char* armAt = std::getenv("VEQ_FAIL_ARM_AT");
+        armAt && std::strcmp(armAt, "Start") == 0)
+        armFailures();
     const QString path = win::databasePath();
     try {
         auto current = db::Database::open(path, win::databaseKey());

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -185,6 +186,20 @@ EngineError::FailedCall failedCallOf(int code) {
     }
 }
 
+// What the system refuses now of a file made in `folder`: its permission to write, or, where every
+// entry for files (inode) on its disk is taken while bytes are left, no room (ENOSPC, as the
+// system told the engine's open that made it); 0 when nothing does.
+int refusalToMake(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (::access(name.constData(), W_OK) != 0)
+        return errno;
+    struct statvfs disk {};
+    if (::statvfs(name.constData(), &disk) == 0 && disk.f_files > 0 &&
+        (disk.f_favail == 0 || disk.f_ffree == 0) && disk.f_bavail > 0)
+        return ENOSPC;
+    return 0;
+}
+
 // What the system refuses now of the database at `path` and the files the engine keeps beside it
 // (its log and the log's index), for writing: the error of the first that refuses, or of their
 // folder, where the engine makes them; 0 when none does. Asked without opening them: closing a
@@ -195,8 +210,7 @@ int refusalBeside(const QString& path) {
         if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
             return errno;
     }
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK) != 0 ? errno : 0;
+    return refusalToMake(QFileInfo(path).absolutePath());
 }
 
 // A call on the file that failed at an open is a read, whatever call the engine names (it names
@@ -475,10 +489,8 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
         // engine keeps its second try's "not found", and the source is not the file refused).
         if (e.failedCall() != EngineError::FailedCall::Unknown) {
             int error = sqlite3_system_errno(db.handle_);
-            if (notFoundOrNone(error)) {
-                const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-                error = ::access(folder.constData(), W_OK) != 0 ? errno : 0;
-            }
+            if (notFoundOrNone(error))
+                error = refusalToMake(QFileInfo(target).absolutePath());
             e.at(e.table(), {}, refusalOfSystemError(error))
                 .failingIn(EngineError::FailedCall::Write)
                 .withSystemError(error);

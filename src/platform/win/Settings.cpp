@@ -342,7 +342,9 @@ QString keyFileText() {
     // Missing only when the system says so: one the user may not reach is no missing key.
     struct stat entry {};
     if (::lstat(QFile::encodeName(keyFilePath()).constData(), &entry) != 0) {
-        if (refusesPermission(errno))
+        // Missing: "not found". Anything else the system says (a failing disk, a drive gone) is
+        // told as such, never as a key that is not there.
+        if (errno != ENOENT && errno != ENOTDIR)
             unreadableKeyFile(errno);
         return {};
     }

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -107,8 +108,11 @@ QString systemErrorText(int error, FileAct act) {
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
-    case ESTALE:
         return QStringLiteral("a unidade não está conectada ou foi retirada");
+    case ESTALE:
+    case ENOTCONN:
+        return QStringLiteral("a unidade (de rede ou removível) não está mais acessível: a "
+                              "conexão com ela caiu ou ela foi retirada");
     case ELOOP:
         return QStringLiteral("um atalho (link simbólico) no caminho leva de volta a si mesmo, "
                               "direto ou por outros atalhos");
@@ -135,7 +139,8 @@ bool outOfRoom(int error) {
 }
 
 bool namesItsCause(int error) {
-    return outOfRoom(error) || error == EIO || refusesWriting(error);
+    return outOfRoom(error) || error == EIO || refusesWriting(error) || notThere(error) ||
+           error == EMFILE || error == ENFILE;
 }
 
 bool refusesPermission(int error) {
@@ -154,6 +159,7 @@ bool notThere(int error) {
     case ENXIO:
     case ENOMEDIUM:
     case ESTALE:
+    case ENOTCONN:
         return true;
     default:
         return false;
@@ -175,19 +181,85 @@ QString noRoomRemedy() {
     return QStringLiteral("Libere espaço nesse disco");
 }
 
+namespace {
+
+// The folder `path`, or the nearest one above it that is there: the disk a folder still to be
+// made would be on.
+QString nearestFolder(const QString& path) {
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(folder).isDir() && folder != QStringLiteral("/"))
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
+}
+
+// Every entry for files (inode) on the disk of `folder` is taken while bytes are left there: a
+// file or folder made there is refused as if the disk were full. Disks that keep no count of them
+// (a count of 0) never run out.
+bool entriesTaken(const QString& folder) {
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(nearestFolder(folder)).constData(), &disk) != 0)
+        return false;
+    return disk.f_files > 0 && (disk.f_favail == 0 || disk.f_ffree == 0) && disk.f_bavail > 0;
+}
+
+// No entries for files left on a disk (`where`: "o disco da pasta X"), for a sentence that may go
+// on with what the entry was needed for; the remedy says that bytes are left.
+QString noEntriesOn(const QString& where) {
+    return QStringLiteral("não há entradas livres para arquivos novos (inodes) n%1").arg(where);
+}
+
+const char* const kNoEntriesRemedy =
+    "Esse disco chegou ao limite de quantidade de arquivos, embora ainda tenha espaço livre: "
+    "apague nele arquivos que não servem mais ou use outro disco";
+
+} // namespace
+
+WantOfRoom wantOfRoom(int error, const QString& folder) {
+    switch (error) {
+    case EDQUOT:
+        return WantOfRoom::Quota;
+    case EFBIG:
+        return WantOfRoom::FileSize;
+    case ENOSPC:
+        return !folder.isEmpty() && entriesTaken(folder) ? WantOfRoom::Entries : WantOfRoom::Bytes;
+    default:
+        return WantOfRoom::Bytes;
+    }
+}
+
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder, int error) {
-    if (error != EDQUOT)
-        return noRoomOnDiskOf(folder, dataFolder);
-    return QStringLiteral("a cota de espaço do seu usuário no disco da pasta %1\"%2\" acabou")
-        .arg(dataFolder ? QStringLiteral("de dados ") : QString(), native(folder));
+    const QString where =
+        QStringLiteral("o disco da pasta %1\"%2\"")
+            .arg(dataFolder ? QStringLiteral("de dados ") : QString(), native(folder));
+    switch (wantOfRoom(error, folder)) {
+    case WantOfRoom::Quota:
+        return QStringLiteral("a cota de espaço do seu usuário n%1 acabou").arg(where);
+    case WantOfRoom::FileSize:
+        // Room is left: the file would grow past the size one file may have on that disk.
+        return QStringLiteral("%1 não aceita arquivos do tamanho necessário").arg(where);
+    case WantOfRoom::Entries:
+        return noEntriesOn(where);
+    case WantOfRoom::Bytes:
+        break;
+    }
+    return noRoomOnDiskOf(folder, dataFolder);
 }
 
-QString noRoomRemedy(int error) {
-    return error == EDQUOT ? remedyFor(EDQUOT, FileAct::Write) : noRoomRemedy();
+QString noRoomRemedy(int error, const QString& folder) {
+    switch (wantOfRoom(error, folder)) {
+    case WantOfRoom::Quota:
+    case WantOfRoom::FileSize:
+        return remedyFor(error, FileAct::Write);
+    case WantOfRoom::Entries:
+        return QString::fromUtf8(kNoEntriesRemedy);
+    case WantOfRoom::Bytes:
+        break;
+    }
+    return noRoomRemedy();
 }
 
-bool roomOnDiskTells(int error) {
-    return error != EDQUOT;
+bool roomOnDiskTells(int error, const QString& folder) {
+    return wantOfRoom(error, folder) == WantOfRoom::Bytes;
 }
 
 namespace {
@@ -261,8 +333,15 @@ QString remedyFor(int error, FileAct /*act*/) {
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
-    case ESTALE:
         return QStringLiteral("Conecte essa unidade");
+    case ESTALE:
+    case ENOTCONN:
+        return QStringLiteral("Conecte essa unidade de novo (ou confira a rede, se ela for de "
+                              "rede)");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Feche os programas que não estiver usando (ou reinicie o "
+                              "computador)");
     case EACCES:
         return QStringLiteral("Peça essa permissão ao administrador do computador");
     case ENOENT:
@@ -332,7 +411,7 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                                   "arquivo")
                 .arg(thePasta("da"));
         if (!folder.isEmpty())
-            return noRoomOnDiskOf(folder);
+            return noRoomOnDiskOf(folder, false, error.systemError());
         return QStringLiteral("não há espaço livre no disco %1").arg(thePasta("da"));
     case Refusal::ReadOnly:
         if (error.systemError() == EROFS)
@@ -396,7 +475,8 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                                   : QStringLiteral("a gravação dos dados"));
 }
 
-QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next) {
+QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next,
+                       const QString& folder) {
     using Refusal = db::EngineError::Refusal;
     if (error.number() == db::kCannotOpenDatabase)
         act = FileAct::Open;
@@ -409,9 +489,7 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
         remedy = QStringLiteral("Verifique o disco dessa pasta");
         break;
     case Refusal::DiskFull:
-        remedy = error.systemError() == EDQUOT || error.systemError() == EFBIG
-                     ? remedyFor(error.systemError(), act)
-                     : noRoomRemedy();
+        remedy = noRoomRemedy(error.systemError(), folder);
         break;
     case Refusal::NotThere:
         remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
@@ -439,10 +517,7 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
     default:
         if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
             error.failedCall() != db::EngineError::FailedCall::Unknown)
-            remedy = error.systemError() == EMFILE || error.systemError() == ENFILE
-                         ? QStringLiteral("Feche os programas que não estiver usando (ou "
-                                          "reinicie o computador)")
-                         : remedyFor(error.systemError(), act);
+            remedy = remedyFor(error.systemError(), act);
         else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
                  error.failedCall() != db::EngineError::FailedCall::Unknown)
             remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
@@ -535,10 +610,18 @@ QString refusedWrite(const QString& name, int error) {
                                      "leitura)")
                           .arg(theFolder, comma);
     case ENOSPC:
+        if (entriesTaken(folder))
+            return link + QStringLiteral("não há entradas livres para arquivos novos (inodes) na "
+                                         "unidade d%1, embora ainda haja espaço livre nela")
+                              .arg(theFolder);
         return link + QStringLiteral("não há espaço livre na unidade d%1").arg(theFolder);
     case EDQUOT:
         return link + QStringLiteral("a cota de espaço do seu usuário na unidade d%1 acabou")
                           .arg(theFolder);
+    case EFBIG:
+        return link + QStringLiteral("a unidade d%1 não aceita arquivos do tamanho que %2 teria")
+                          .arg(theFolder, linked ? QStringLiteral("esse arquivo")
+                                                 : QStringLiteral("o arquivo"));
     default:
         return link + QStringLiteral("%1 não pôde ser gravado: %2")
                           .arg(theFile, systemErrorText(error, FileAct::Write));
@@ -574,6 +657,9 @@ QString refusedRead(const QString& name, int error) {
         return QStringLiteral("esse arquivo não está mais na pasta (foi movido ou apagado "
                               "enquanto o programa o lia)");
     case EIO:
+        if (QFileInfo(name).isDir())
+            return QStringLiteral("o disco dela não permitiu lê-la: %1")
+                .arg(systemErrorText(EIO, FileAct::Read));
         return QStringLiteral("o disco dessa pasta não permitiu ler esse arquivo: %1")
             .arg(systemErrorText(EIO, FileAct::Read));
     default:
@@ -582,6 +668,9 @@ QString refusedRead(const QString& name, int error) {
 }
 
 QString remedyFor(const QString& name, int error, FileAct act) {
+    // Entries for files, not bytes, ran out where the file was to be made.
+    if (error == ENOSPC && wantOfRoom(error, QFileInfo(name).absolutePath()) == WantOfRoom::Entries)
+        return QString::fromUtf8(kNoEntriesRemedy);
     if (!refusesPermission(error))
         return remedyFor(error, act);
     // The words before named the folder the user may not enter, or what the user may not do.
@@ -627,9 +716,18 @@ QString folderNotMade(const QString& folder, int error) {
                               "protegida contra gravação (somente leitura)")
             .arg(native(parent));
     case ENOSPC:
-    case EFBIG:
+        if (entriesTaken(parent))
+            return QStringLiteral("não há entradas livres para arquivos novos (inodes) na unidade "
+                                  "da pasta \"%1\", onde ela seria criada, embora ainda haja "
+                                  "espaço livre nela")
+                .arg(native(nearestFolder(parent)));
         return QStringLiteral("não há espaço livre na unidade da pasta \"%1\", onde ela seria "
                               "criada")
+            .arg(native(parent));
+    case EFBIG:
+        // A folder takes no more than a block: the system refused it a size of its own.
+        return QStringLiteral("a unidade da pasta \"%1\", onde ela seria criada, não aceita o "
+                              "tamanho que ela teria")
             .arg(native(parent));
     case EDQUOT:
         return QStringLiteral("a cota de espaço do seu usuário na unidade da pasta \"%1\", onde "
@@ -666,8 +764,15 @@ QString refusedWriteIn(const QString& folder, int error) {
                               "(somente leitura)")
             .arg(native(folder));
     case ENOSPC:
-    case EFBIG:
+        if (entriesTaken(folder))
+            return QStringLiteral("não há entradas livres para arquivos novos (inodes) na unidade "
+                                  "da pasta \"%1\", embora ainda haja espaço livre nela")
+                .arg(native(folder));
         return QStringLiteral("não há espaço livre na unidade da pasta \"%1\"").arg(native(folder));
+    case EFBIG:
+        return QStringLiteral("a unidade da pasta \"%1\" não aceita arquivos do tamanho que o "
+                              "arquivo teria")
+            .arg(native(folder));
     case EDQUOT:
         return QStringLiteral("a cota de espaço do seu usuário na unidade da pasta \"%1\" acabou")
             .arg(native(folder));
@@ -745,8 +850,10 @@ QString keyFileRemedy(const QString& keyFile, int error) {
         return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário, e só a "
                               "ele, permissão para ler esse arquivo (chmod 600 \"%1\")")
             .arg(native(replacedFile(keyFile)));
-    // Beyond a permission, the file itself may be lost: its copy takes its place.
-    if (refusesPermission(error))
+    // Beyond a permission, the file itself may be lost: its copy takes its place. A drive gone
+    // or too many files open lose nothing.
+    if (refusesPermission(error) || (notThere(error) && error != ENOENT && error != ENOTDIR) ||
+        error == EMFILE || error == ENFILE)
         return remedyFor(keyFile, error, FileAct::Read);
     return remedyFor(keyFile, error, FileAct::Read) +
            QStringLiteral("; se esse arquivo não puder mais ser lido, coloque no lugar dele a "

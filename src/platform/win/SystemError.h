@@ -15,6 +15,12 @@ QString systemErrorText(int error, FileAct act);
 // The room on the medium ran out: a full disk, the user's quota, a file grown past what the medium
 // takes.
 bool outOfRoom(int error);
+// What ran out, for a want of room the system told with `error` (outOfRoom()) on the disk of the
+// folder `folder`: its bytes; the user's quota (EDQUOT); the size one file may have there (EFBIG);
+// or its entries for files (inodes), all taken while bytes are left, which the system tells as a
+// full disk (ENOSPC) when a file or folder is to be made.
+enum class WantOfRoom { Bytes, Quota, FileSize, Entries };
+WantOfRoom wantOfRoom(int error, const QString& folder);
 // The error names a cause of its own (the room, the disk, a permission, a read-only medium); one
 // that does not may be told by what the medium has left.
 bool namesItsCause(int error);
@@ -48,13 +54,13 @@ QString remedyFor(int error, FileAct act);
 // banco de dados"); noRoomRemedy() is what the operator does about it.
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder = false);
 QString noRoomRemedy();
-// The same for a want of room the system told with `error`: the user's quota, where that is what
-// ran out (EDQUOT), which no room measured on the disk tells; else no room on the disk.
+// The same for a want of room the system told with `error`, by what ran out (wantOfRoom()): the
+// user's quota, the size a file may have on that disk, its entries for files, or its bytes.
 QString noRoomOnDiskOf(const QString& folder, bool dataFolder, int error);
-QString noRoomRemedy(int error);
-// Whether the room measured on the disk says anything of a want of room told with `error`: not
-// of the user's quota.
-bool roomOnDiskTells(int error);
+QString noRoomRemedy(int error, const QString& folder);
+// Whether the room measured on the disk of `folder` says anything of a want of room told with
+// `error`: only of its bytes (not of the user's quota, a file's size or the entries for files).
+bool roomOnDiskTells(int error, const QString& folder);
 // The room on the disk of the folder `folder`, measured now (when the words are told), against
 // what an act needs there (`needed` bytes: every file it makes, counted in the disk's blocks), for
 // a sentence that has said there was no room ("... (livres: 237,6 kB; é preciso pelo menos
@@ -103,7 +109,9 @@ QString wrongKeyText(const QString& keyAtFault, bool certain);
 // VEQ novamente") and a full stop; without `next`, the start of a sentence the caller ends. For
 // damage and a key that no longer opens the file, to open the program again, which tells what to
 // do (`next` is then left out).
-QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next = {});
+// `folder`: the database's, where the caller knows it (a want of room is told by what ran out).
+QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next = {},
+                       const QString& folder = {});
 
 // The mark that keeps every user, root too, from changing the file or folder at `path` (never
 // through a link): immutable or append-only (chattr +i, +a). Words for a sentence that names it
