@@ -139,7 +139,6 @@ protected:
 // chosen, and every act of the list acts on POSTO C.
 class ChosenRowStays : public ThreeStatementsListed, public ::testing::WithParamInterface<Case> {
 protected:
-
     QString nameOfC() const {
         return GetParam().renamed ? QStringLiteral("AAA POSTO C") : QStringLiteral("POSTO C");
     }

@@ -50,9 +50,9 @@ void ScreensFixture::fillExampleStatement() {
 }
 
 void ScreensFixture::handStored(int nmuncp, int nseqnc) {
-    const QVariant name = db().scalar(
-        QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
-        {nmuncp, nseqnc});
+    const QVariant name =
+        db().scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                    {nmuncp, nseqnc});
     chosenStatement = common::ChosenStatement({nmuncp, nseqnc}, name.toString(), {}, kDate);
 }
 
