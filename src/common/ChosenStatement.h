@@ -35,12 +35,27 @@ public:
     // How many imports replaced every statement since the program started.
     quint64 substituicoes() const { return substituicoes_; }
 
+    // This program saved the establishment of the statement under `key` (its record's Ok): the
+    // company name and CNPJ stored now are read (in the save's transaction) and kept, so that a
+    // statement chosen before is still taken for the one shown when it differs from what was
+    // shown only by what this program wrote itself.
+    void gravado(db::Database& db, const StatementKey& key);
+    // How many times this program saved the establishment under `key`, and what it stored last.
+    quint64 gravacoes(const StatementKey& key) const;
+    std::pair<QString, QString> gravadoPorUltimo(const StatementKey& key) const;
+
 signals:
     void declaracaoRemovida(const veq::common::StatementKey& key);
     void declaracoesSubstituidas();
 
 private:
+    struct Gravacao {
+        quint64 vezes = 0;
+        QString razaoSocial;
+        QString cnpj;
+    };
     std::map<std::pair<int, int>, quint64> remocoes_;
+    std::map<std::pair<int, int>, Gravacao> gravacoes_;
     quint64 substituicoes_ = 0;
 };
 
@@ -52,8 +67,9 @@ StatementStore& statementStore();
 // that shows or acts on a statement holds one (the statement list's selection, the main screen's
 // panels and their grid rows, the print list's rows, the establishment record, the frame's forms,
 // each handed it by the window that opened it) and checks it again each time it acts: the act goes
-// on only while the statement stored under the key is still the one chosen, never another
-// establishment that took its code or came in with an import.
+// on only while the statement stored under the key is still the one chosen and as it was shown,
+// never another establishment that took its code or came in with an import, whichever program
+// wrote it: what is stored now is read and set against what the window showed.
 class ChosenStatement {
 public:
     ChosenStatement() = default;
@@ -83,16 +99,19 @@ public:
     bool substituida() const;
 
     // Why the window or form may not act on it: empty while the statement stored under its key
-    // is the one chosen. Otherwise the words say what happened to it (deleted; deleted and its
-    // code now another establishment's; replaced by an import), that `nadaFeito` ("nada foi
-    // exportado") and what to do (`oQueFazer`). The one check of a shown statement: the windows
-    // ask it before they act, the forms' saves through forms::requireStatement.
+    // is the one chosen, with the company name and CNPJ the window showed (or this program
+    // saved since). Otherwise the words say what happened to it (deleted; deleted and its code
+    // now another establishment's; replaced by an import; its company name or CNPJ changed
+    // elsewhere), that `nadaFeito` ("nada foi exportado") and what to do (`oQueFazer`). The one
+    // check of a shown statement: the windows ask it before they act, the forms' saves through
+    // forms::requireStatement.
     QString recusa(db::Database& db, const QString& nadaFeito, const QString& oQueFazer) const;
 
 private:
     bool escolhida_ = false;
     quint64 geracao_ = 0;
     quint64 substituicoes_ = 0;
+    quint64 gravacoes_ = 0;
 };
 
 } // namespace veq::common

@@ -433,11 +433,31 @@ void frmVEQ::cmdIncluir_Click() {
 void frmVEQ::cmdAlterar_Click() {
     if (escolhida_.isEmpty() || !fecharCadastroAberto())
         return;
-    // A record saved on the way may have changed the list: the statement chosen is found again
-    // in what is stored now.
-    common::runTrapped([&] { lerMantendoEscolha(); });
-    if (!escolhidaConferida(QStringLiteral("nenhum cadastro foi aberto")))
+    const QString nadaFeito = QStringLiteral("nenhum cadastro foi aberto");
+    // The statement the operator pointed at is checked against what is stored before the list is
+    // read again: a read that no longer finds it chooses another row, never to be opened here.
+    const auto conferida = escolhidaConferida(nadaFeito);
+    if (!conferida)
         return;
+    // A record saved on the way may have changed the list: it shows what is stored now.
+    common::runTrapped([&] { lerMantendoEscolha(); });
+    if (escolhida_.key() != conferida->key()) {
+        QString recusa;
+        bool lida = false;
+        // A failed look-up is told by the error routine.
+        common::runTrapped([&] {
+            recusa = conferida->recusa(forms::dbVurez(), nadaFeito, {});
+            lida = true;
+        });
+        if (!lida)
+            return;
+        if (recusa.isEmpty())
+            recusa = QStringLiteral("A lista não mostra mais o VEQ %1. Por isso %2.")
+                         .arg(conferida->identificacao(), nadaFeito);
+        ui::MsgBox(recusa.trimmed() + QStringLiteral(" Escolha de novo na lista o VEQ desejado."),
+                   ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
+        return;
+    }
     ui::BusyCursor busy;
     common::runTrapped([&] {
         // Before the selection: it loads the record form, whose load reads the operation.

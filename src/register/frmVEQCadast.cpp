@@ -895,6 +895,8 @@ bool frmVEQCadast::Alterar_VEQ() {
     save.step([&] { Alterar_Empresa(); });
     save.step([&] { Alterar_Vurez(); });
     save.step([&] { Gravar_Situacao(); });
+    // The windows that hold this statement take what was saved here for what they showed.
+    save.step([&] { common::statementStore().gravado(forms::dbVurez(), declaracao_.key()); });
     return save.commit();
 }
 

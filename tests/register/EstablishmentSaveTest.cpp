@@ -234,6 +234,11 @@ TEST_F(AlterationTest, TextsAreStoredAsTheBoxesShowThem) {
     const QString name = QStringLiteral("Ação & Cia. São João Ltda.");
     for (const test::Entry how : test::kEveryWholeEntry) {
         SCOPED_TRACE(test::entryName(how));
+        // The name is put back with the list left: the list opened again shows it as stored (one
+        // left showing another name refuses Alterar).
+        if (auto& list = ui::instance<frmVEQ>(); list.isLoaded())
+            test::click(list.cmdVoltar);
+        ASSERT_FALSE(ui::instance<frmVEQ>().isLoaded());
         db().execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'POSTO VELHO', "
                                     "DLOGRDCOMPM = NULL"));
         auto& f = openAlterar();

@@ -16,8 +16,9 @@ const Stored kPostoC{100, 7, "POSTO C", 1310100};
 
 // How the operator brings the statement list back to the front over POSTO A's form.
 enum class Back { TitleBar, Arquivo, CtrlTab, WindowMenu, FormClosed, ButtonClicked };
-// What the operator then does in the list.
-enum class Act { Excluir, Alterar, Continuar, Exportar, Imprimir };
+// What the operator then does in the list: a button, or a double click or Enter on the chosen
+// row (both open its record, as Alterar does).
+enum class Act { Excluir, Alterar, Continuar, Exportar, Imprimir, DoubleClick, Enter };
 
 struct Case {
     Back back;
@@ -55,6 +56,10 @@ const char* actName(Act a) {
         return "Exportar";
     case Act::Imprimir:
         return "Imprimir";
+    case Act::DoubleClick:
+        return "DoubleClick";
+    case Act::Enter:
+        return "Enter";
     }
     return "";
 }
@@ -63,10 +68,8 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << backName(c.back) << " " << actName(c.act) << (c.renamed ? " renamed" : "");
 }
 
-// POSTO A, B and C listed by name. The operator continues into POSTO A, comes back to the list,
-// clicks POSTO C's row, goes back to POSTO A's form, and brings the list back: whatever way it
-// comes back, the list still has POSTO C chosen, and every act of the list acts on POSTO C.
-class ChosenRowStays : public StatementsFixture, public ::testing::WithParamInterface<Case> {
+// POSTO A, B and C listed by name, the export and the printing watched.
+class ThreeStatementsListed : public StatementsFixture {
 protected:
     void SetUp() override {
         StatementsFixture::SetUp();
@@ -82,6 +85,60 @@ protected:
         hooks.imprimirDeclaracao = [this](const common::StatementKey& key) { printed = key; };
     }
 
+    static QPushButton* buttonOf(reg::frmVEQ& list, Act act) {
+        switch (act) {
+        case Act::Excluir:
+            return list.cmdExcluir;
+        case Act::Alterar:
+            return list.cmdAlterar;
+        case Act::Continuar:
+            return list.cmdContinuar;
+        case Act::Exportar:
+            return list.cmdExprt;
+        case Act::Imprimir:
+            return list.cmdImprm;
+        case Act::DoubleClick:
+        case Act::Enter:
+            break;
+        }
+        return nullptr;
+    }
+
+    // The act, as the operator does it, on the statement the list has chosen (its row showing).
+    static void act(reg::frmVEQ& list, Act act, const common::StatementKey& chosen) {
+        if (QPushButton* button = buttonOf(list, act)) {
+            click(button);
+            return;
+        }
+        int row = 1;
+        while (row < list.fgrVEQ->Rows() && list.chaveDaLinha(row) != chosen)
+            ++row;
+        ASSERT_LT(row, list.fgrVEQ->Rows()) << "the chosen row is not shown";
+        if (act == Act::Enter) {
+            focus(list.fgrVEQ);
+            QTest::keyClick(list.fgrVEQ, Qt::Key_Return);
+        } else {
+            QWidget* rows = list.fgrVEQ->viewport();
+            const QPoint spot =
+                list.fgrVEQ->visualRect(list.fgrVEQ->model()->index(row - 1, 1)).center();
+            // A click, then the second press that makes it a double click.
+            QTest::mouseClick(rows, Qt::LeftButton, {}, spot);
+            QTest::mousePress(rows, Qt::LeftButton, {}, spot);
+            QTest::mouseDClick(rows, Qt::LeftButton, {}, spot);
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, spot);
+        }
+        settle();
+    }
+
+    std::optional<common::StatementKey> exported;
+    std::optional<common::StatementKey> printed;
+};
+
+// The operator continues into POSTO A, comes back to the list, clicks POSTO C's row, goes back to
+// POSTO A's form, and brings the list back: whatever way it comes back, the list still has POSTO C
+// chosen, and every act of the list acts on POSTO C.
+class ChosenRowStays : public ThreeStatementsListed, public ::testing::WithParamInterface<Case> {
+protected:
     QString nameOfC() const {
         return GetParam().renamed ? QStringLiteral("AAA POSTO C") : QStringLiteral("POSTO C");
     }
@@ -130,30 +187,11 @@ protected:
         }
     }
 
-    QPushButton* buttonOf(reg::frmVEQ& list, Act act) {
-        switch (act) {
-        case Act::Excluir:
-            return list.cmdExcluir;
-        case Act::Alterar:
-            return list.cmdAlterar;
-        case Act::Continuar:
-            return list.cmdContinuar;
-        case Act::Exportar:
-            return list.cmdExprt;
-        case Act::Imprimir:
-            return list.cmdImprm;
-        }
-        return nullptr;
-    }
-
     int rowsOf(const Stored& s) {
         return stored(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
                       {s.nmuncp, s.nseqnc})
             .toInt();
     }
-
-    std::optional<common::StatementKey> exported;
-    std::optional<common::StatementKey> printed;
 };
 
 TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
@@ -194,7 +232,7 @@ TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
     default:
         break;
     }
-    click(buttonOf(*list, c.act));
+    act(*list, c.act, keyOfC);
     dialogs->verifyDone();
 
     switch (c.act) {
@@ -203,7 +241,9 @@ TEST_P(ChosenRowStays, EveryActActsOnTheChosenStatement) {
         EXPECT_EQ(rowsOf(kPostoA), 1);
         EXPECT_EQ(rowsOf(kPostoB), 1);
         break;
-    case Act::Alterar: {
+    case Act::Alterar:
+    case Act::DoubleClick:
+    case Act::Enter: {
         auto& record = ui::instance<reg::frmVEQCadast>();
         ASSERT_TRUE(record.isActiveForm());
         EXPECT_EQ(record.declaracao().key(), keyOfC);
@@ -254,6 +294,141 @@ TEST_F(ChosenRowInALongList, StaysChosenAndInView) {
     const QRect row = list.fgrVEQ->visualItemRect(list.fgrVEQ->item(list.fgrVEQ->Row() - 1, 0));
     EXPECT_TRUE(list.fgrVEQ->viewport()->rect().contains(row.center()));
 }
+
+// How another program (another connection to the database) changed the statement the list has
+// chosen, while the list showed it.
+enum class Elsewhere { Deleted, DeletedAndCodeReused, Renamed };
+
+struct ChangedCase {
+    Elsewhere change;
+    Act act;
+};
+
+std::string changedCaseName(const ChangedCase& c) {
+    const char* change = c.change == Elsewhere::Deleted                ? "Deleted"
+                         : c.change == Elsewhere::DeletedAndCodeReused ? "DeletedAndCodeReused"
+                                                                       : "Renamed";
+    return std::string(change) + actName(c.act);
+}
+
+void PrintTo(const ChangedCase& c, std::ostream* os) {
+    *os << changedCaseName(c);
+}
+
+// The operator chose POSTO C in the list; then another program changed it. Whatever the operator
+// does next on it is refused with words that name what happened, and nothing is deleted, printed,
+// exported or opened: the record of another statement least of all.
+class ChosenChangedElsewhere : public ThreeStatementsListed,
+                               public ::testing::WithParamInterface<ChangedCase> {
+protected:
+    // What the list's box says, whole: the cause, what was not done, what to do.
+    static QString refusal(Elsewhere change, Act act) {
+        QString cause;
+        switch (change) {
+        case Elsewhere::Deleted:
+            cause = QStringLiteral("O VEQ 1000007 - POSTO C desta tela não está mais gravado: foi "
+                                   "excluído depois que a tela o mostrou");
+            break;
+        case Elsewhere::DeletedAndCodeReused:
+            cause = QStringLiteral("O VEQ 1000007 - POSTO C desta tela não está mais gravado: foi "
+                                   "excluído, e o código 1000007 agora é de outro estabelecimento "
+                                   "(POSTO ZETA)");
+            break;
+        case Elsewhere::Renamed:
+            cause = QStringLiteral("O VEQ 1000007 - POSTO C desta tela teve a razão social "
+                                   "alterada para POSTO C NOVO depois que a tela o mostrou");
+            break;
+        }
+        QString nadaFeito;
+        switch (act) {
+        case Act::Excluir:
+            nadaFeito = QStringLiteral("nada foi excluído");
+            break;
+        case Act::Imprimir:
+            nadaFeito = QStringLiteral("nada foi impresso");
+            break;
+        case Act::Exportar:
+            nadaFeito = QStringLiteral("nada foi exportado");
+            break;
+        case Act::Continuar:
+            nadaFeito = QStringLiteral("nenhuma tela foi aberta");
+            break;
+        case Act::Alterar:
+        case Act::DoubleClick:
+        case Act::Enter:
+            nadaFeito = QStringLiteral("nenhum cadastro foi aberto");
+            break;
+        }
+        return cause + QStringLiteral(". Por isso ") + nadaFeito +
+               QStringLiteral(". Escolha de novo na lista o VEQ desejado.");
+    }
+
+    // Another connection to the database changes POSTO C as the case says.
+    void changeElsewhere(Elsewhere change) {
+        const auto other = folder.open();
+        const db::Params key{kPostoC.nmuncp, kPostoC.nseqnc};
+        if (change == Elsewhere::Renamed) {
+            other->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'POSTO C NOVO' WHERE "
+                                          "NMUNCP = ? AND NSEQNC = ?"),
+                           key);
+            return;
+        }
+        for (const char* table : {"TB_POSTOBACIA", "TB_POSTORESPN", "TB_VUREZ", "EMPRS"})
+            other->execute(QStringLiteral("DELETE FROM %1 WHERE NMUNCP = ? AND NSEQNC = ?")
+                               .arg(QLatin1String(table)),
+                           key);
+        if (change == Elsewhere::DeletedAndCodeReused) {
+            storeInto(*other, {kPostoC.nmuncp, kPostoC.nseqnc, "POSTO ZETA", 1310100});
+            other->execute(QStringLiteral("UPDATE EMPRS SET CCGC = 11444777000161 WHERE NMUNCP = "
+                                          "? AND NSEQNC = ?"),
+                           key);
+        }
+    }
+};
+
+TEST_P(ChosenChangedElsewhere, EveryActIsRefusedWithItsCause) {
+    const ChangedCase c = GetParam();
+    const common::StatementKey keyOfC{kPostoC.nmuncp, kPostoC.nseqnc};
+    auto& list = listByMenu();
+    clickRowOf(list, kPostoC.nmuncp, kPostoC.nseqnc);
+    ASSERT_EQ(list.escolhida().key(), keyOfC);
+    changeElsewhere(c.change);
+    std::map<int, QString> before;
+    for (const Stored& s : {kPostoA, kPostoB, kPostoC})
+        before[s.nseqnc] = rowsOf(s.nmuncp, s.nseqnc);
+
+    if (c.act == Act::Exportar)
+        dialogs->expectMessage(QStringLiteral("Continuar a Exportação dos dados do posto "
+                                              "selecionado para /pasta?"),
+                               ui::Yes);
+    dialogs->expectMessage(refusal(c.change, c.act), ui::Ok, ui::OkOnly + ui::Exclamation,
+                           QStringLiteral("VEQ"));
+    act(list, c.act, keyOfC);
+    dialogs->verifyDone();
+
+    for (const auto& [nseqnc, rows] : before)
+        EXPECT_EQ(rowsOf(kPostoC.nmuncp, nseqnc), rows) << "statement 100/" << nseqnc;
+    EXPECT_FALSE(exported.has_value());
+    EXPECT_FALSE(printed.has_value());
+    EXPECT_FALSE(ui::instance<reg::frmVEQCadast>().isLoaded());
+    EXPECT_FALSE(ui::instance<frmVurezRespnContt>().isLoaded());
+    EXPECT_TRUE(list.isActiveForm());
+    dialogs->answerEveryMessage();
+}
+
+std::vector<ChangedCase> everyChangedCase() {
+    std::vector<ChangedCase> cases;
+    for (Elsewhere change :
+         {Elsewhere::Deleted, Elsewhere::DeletedAndCodeReused, Elsewhere::Renamed})
+        for (Act act : {Act::Excluir, Act::Imprimir, Act::Exportar, Act::Continuar, Act::Alterar,
+                        Act::DoubleClick, Act::Enter})
+            cases.push_back({change, act});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, ChosenChangedElsewhere,
+                         ::testing::ValuesIn(everyChangedCase()),
+                         [](const auto& info) { return changedCaseName(info.param); });
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;

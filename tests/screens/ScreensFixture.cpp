@@ -46,6 +46,14 @@ void ScreensFixture::fillExampleStatement() {
         insertTableRow(db(), *table, [&](const core::Column& column, int) {
             return roundTripValue(column, row);
         });
+    handStored(kMuncp, kSeqnc);
+}
+
+void ScreensFixture::handStored(int nmuncp, int nseqnc) {
+    const QVariant name =
+        db().scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = ? AND NSEQNC = ?"),
+                    {nmuncp, nseqnc});
+    chosenStatement = common::ChosenStatement({nmuncp, nseqnc}, name.toString(), {}, kDate);
 }
 
 void ScreensFixture::fillFullStatement() {
@@ -54,12 +62,12 @@ void ScreensFixture::fillFullStatement() {
     for (auto table = tables.rbegin(); table != tables.rend(); ++table)
         db().execute(QStringLiteral("DELETE FROM ") + (*table)->name);
     makeStatement(nmuncp, nseqnc);
-    setCurrent(nmuncp, nseqnc);
     fillEverySection({&db(), nmuncp, nseqnc});
     // Names as long as operators type them, for the lists that show them.
     db().execute(
         QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ?"),
         {QStringLiteral("AUTO POSTO COMÉRCIO DE COMBUSTÍVEIS DE SÃO JOSÉ DOS CAMPOS LTDA")});
+    handStored(nmuncp, nseqnc);
     db().execute(QStringLiteral("UPDATE TB_POSTODISTRFORNC SET DRAZAOSOCIL = ?, DLOGRD = ? "
                                 "WHERE NIDENT = (SELECT min(NIDENT) FROM TB_POSTODISTRFORNC)"),
                  {QStringLiteral("CIA BRASILEIRA DE DISTRIBUIÇÃO DE PETRÓLEO S/A"),

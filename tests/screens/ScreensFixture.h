@@ -40,6 +40,8 @@ protected:
     // The statement of the print tests instead (FullStatement.h): many rows in every list, every
     // word of each list's fixed sets, the longest descriptions of the dictionaries.
     void fillFullStatement();
+    // The statement the forms are handed from now on, named as stored (as the lists show it).
+    void handStored(int nmuncp, int nseqnc);
 
     // Shows the chain's form of each step (and the maintenance form each list opens for its
     // first row; with `newEntries`, also the one its Incluir opens) and calls `look` with it

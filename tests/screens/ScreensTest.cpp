@@ -52,7 +52,8 @@ TEST_F(Screens, EveryChainFormShowsItsStatementInItsHeaderWhateverTheOperation) 
             ASSERT_TRUE(form) << name.toStdString();
             seen.insert(name);
             EXPECT_EQ(form->txtVEQ->text(), u"1050012"_s) << name.toStdString();
-            EXPECT_EQ(form->txtRazaoSocil->text(), u"POSTO TESTE LTDA"_s) << name.toStdString();
+            // The example statement's company name, as stored and as the lists show it.
+            EXPECT_EQ(form->txtRazaoSocil->text(), u"Ação drazaosocil"_s) << name.toStdString();
             EXPECT_EQ(form->txtAinfrm->text(), u"15/03/2026"_s) << name.toStdString();
         },
         /*newEntries=*/true);

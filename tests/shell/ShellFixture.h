@@ -202,10 +202,20 @@ public:
         return form;
     }
 
-    // Statement 100/5 "POSTO A" of 5 March 2002, as the statement list shows it.
+    // Statement 100/5 "POSTO A" of 5 March 2002, as the statement list shows it: its company name
+    // and CNPJ as stored now (a test's statement may carry others than these).
     static common::ChosenStatement postoA() {
-        return common::ChosenStatement({100, 5}, QStringLiteral("POSTO A"),
-                                       QStringLiteral("11222333000181"), QDate(2002, 3, 5));
+        QString name = QStringLiteral("POSTO A");
+        QString cnpj = QStringLiteral("11222333000181");
+        if (common::state().dbVurez) {
+            const db::Recordset stored = common::state().dbVurez->query(QStringLiteral(
+                "SELECT DRAZAOSOCIL, CCGC FROM EMPRS WHERE NMUNCP = 100 AND NSEQNC = 5"));
+            if (!stored.isEmpty()) {
+                name = stored.at(0, 0).toString();
+                cnpj = stored.at(0, 1).toString();
+            }
+        }
+        return common::ChosenStatement({100, 5}, name, cnpj, QDate(2002, 3, 5));
     }
 
     // Opens the frame with the statement list (through the hooks, installed).
