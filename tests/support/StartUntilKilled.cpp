@@ -13,12 +13,15 @@
 // with the count of a preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the
 // call) started just before: killed inside the checkpoint. "HeldRestarted" saves them, copies the
 // log into the file and saves one more (303/25), which starts the log again.
-// "Import" begins an import into the database as the import screen does (the check before any file
-// is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
-// screen shows.
+// "HeldAutoCheckpointing" and "HeldClosing" do as "HeldCheckpointing" does, but the checkpoint is
+// the engine's own size of the log reached by saves one by one (303/25 on), or the close of the
+// program's connection. "Import" begins an import into the database as the import screen does (the
+// check before any file is read, the new database built beside) and says "READY", or "REFUSED" with
+// the words the import screen shows.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
-//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|Import>
+//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|
+//                       HeldAutoCheckpointing|HeldClosing|Import>
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -75,15 +78,25 @@ int runWhole(bool restore) {
 }
 
 // The program killed while it has its database open: what a crash or a power cut leaves.
-enum class Held { Open, Writing, WritingMany, Saving, Checkpointing, Restarted };
+enum class Held {
+    Open,
+    Writing,
+    WritingMany,
+    Saving,
+    Checkpointing,
+    Restarted,
+    AutoCheckpointing,
+    Closing
+};
 
 int runHeld(Held held) {
-    const shell::OperatorDatabase opened = shell::openOperatorDatabase();
+    shell::OperatorDatabase opened = shell::openOperatorDatabase();
     if (held == Held::Writing)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-    const bool many =
-        held == Held::WritingMany || held == Held::Checkpointing || held == Held::Restarted;
+    const bool many = held == Held::WritingMany || held == Held::Checkpointing ||
+                      held == Held::Restarted || held == Held::AutoCheckpointing ||
+                      held == Held::Closing;
     for (int n = 1; many && n <= 24; ++n)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (303, ?, ?, 1)"),
@@ -91,6 +104,17 @@ int runHeld(Held held) {
     if (held == Held::Checkpointing) {
         armFailures();
         opened.db->checkpoint();
+    }
+    if (held == Held::AutoCheckpointing) {
+        armFailures();
+        for (int n = 25; n <= 5000; ++n)
+            opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                              "CSITU) VALUES (303, ?, ?, 1)"),
+                               {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
+    }
+    if (held == Held::Closing) {
+        armFailures();
+        opened.db.reset();
     }
     if (held == Held::Restarted) {
         opened.db->checkpoint();
@@ -148,6 +172,10 @@ int main(int argc, char** argv) {
         return runHeld(Held::Saving);
     if (std::strcmp(argv[1], "HeldCheckpointing") == 0)
         return runHeld(Held::Checkpointing);
+    if (std::strcmp(argv[1], "HeldAutoCheckpointing") == 0)
+        return runHeld(Held::AutoCheckpointing);
+    if (std::strcmp(argv[1], "HeldClosing") == 0)
+        return runHeld(Held::Closing);
     if (std::strcmp(argv[1], "HeldRestarted") == 0)
         return runHeld(Held::Restarted);
     int named = -1;
