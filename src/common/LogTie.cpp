@@ -697,7 +697,7 @@ LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& so
     const QString database = databaseOf(databasePath).filePath();
     const FileAsLeft file = fileAsItLies(database);
     if (!file.known())
-        return LogOwner::Unknown;
+        return QFileInfo::exists(database) ? LogOwner::Unreadable : LogOwner::Unknown;
     const auto tie = std::find_if(record.ties.begin(), record.ties.end(),
                                   [&](const Tie& t) { return t.salts == log.salts; });
     if (tie != record.ties.end()) {

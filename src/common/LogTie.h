@@ -33,11 +33,12 @@
 namespace veq::common {
 
 enum class LogOwner {
-    File,     // begun on the file as it lies (or on it before a checkpoint of its own): read in
-    Another,  // the record names the log, begun on another file, and the file is sound
-    Unknown,  // the tie does not settle it: set aside whole, the way to read it in told
-    Returned, // a log set aside as Unknown, given back its name beside that same file: read in,
-              // after a dated copy of the file as it lies
+    File,       // begun on the file as it lies (or on it before a checkpoint of its own): read in
+    Another,    // the record names the log, begun on another file, and the file is sound
+    Unknown,    // the tie does not settle it: set aside whole, the way to read it in told
+    Returned,   // a log set aside as Unknown, given back its name beside that same file: read in,
+                // after a dated copy of the file as it lies
+    Unreadable, // the file could not be read (a failing disk): the read that follows tells it
 };
 
 // Whose the log beside the database at `databasePath` is, as the record tells. Reads the file

@@ -1360,8 +1360,11 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     {
         if (db::Database::logHoldsSavedChanges(path))
             owner = common::ownerOfLog(path, [&] { return soundAsItLies(path, key); });
-        const bool readsLog =
-            owner == common::LogOwner::File || owner == common::LogOwner::Returned;
+        // A file the disk would not read is read once more with its log, from a copy: that read
+        // tells the disk; the record is asked again once it succeeded.
+        const bool readsLog = owner == common::LogOwner::File ||
+                              owner == common::LogOwner::Returned ||
+                              owner == common::LogOwner::Unreadable;
         std::optional<DatabaseAsFound> found(std::in_place, path,
                                              readsLog ? DatabaseAsFound::Log::Read
                                                       : DatabaseAsFound::Log::LeftOut);
@@ -1389,6 +1392,11 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     }
     // Accepted: a log that is not to be read in goes aside; one given back is read in after a copy
     // of the file; one the engine would not read whole is kept as a copy, first.
+    if (owner == common::LogOwner::Unreadable) {
+        owner = common::ownerOfLog(path, [&] { return soundAsItLies(path, key); });
+        if (owner == common::LogOwner::Unreadable)
+            owner = common::LogOwner::Unknown;
+    }
     QString notConfirmedAside;
     if (owner == common::LogOwner::Another || owner == common::LogOwner::Unknown)
         notConfirmedAside = setAsideLog(path, owner == common::LogOwner::Another);

@@ -161,6 +161,15 @@ class SaveRefusedByTheRecord : public SaveCauses, public ::testing::WithParamInt
 
 TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
     const Cause& c = GetParam();
+    // The program closed (its log copied into the file and removed) and started again: the first
+    // save of the session begins a new log.
+    ui::destroyFormInstances();
+    app::removeHooks();
+    screen.reset();
+    common::resetState();
+    ASSERT_FALSE(QFileInfo::exists(log()));
+    ASSERT_TRUE(load());
+    app::installHooks(*screen);
     auto& form = typedName();
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
