@@ -726,6 +726,34 @@ LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& so
     return LogOwner::Unknown;
 }
 
+LogAtStart::LogAtStart(const QString& databasePath, std::function<bool()> sound)
+    : databasePath_(databasePath), sound_(std::move(sound)) {
+    if (db::Database::logHoldsSavedChanges(databasePath_))
+        owner_ = ownerOfLog(databasePath_, sound_);
+}
+
+bool LogAtStart::readsLog() const {
+    return owner_ == LogOwner::File || owner_ == LogOwner::Returned ||
+           owner_ == LogOwner::Unreadable;
+}
+
+LogAtStart::Act LogAtStart::accepted() {
+    // The file read whole since: the record is asked again; still unreadable, nothing is known.
+    if (owner_ == LogOwner::Unreadable) {
+        owner_ = ownerOfLog(databasePath_, sound_);
+        if (owner_ == LogOwner::Unreadable)
+            owner_ = LogOwner::Unknown;
+    }
+    if (owner_ == LogOwner::Another || owner_ == LogOwner::Unknown)
+        return Act::SetAside;
+    const db::Database::LogSaves saves = db::Database::savesInLog(databasePath_);
+    read_ = saves.read;
+    afterDamage_ = saves.afterDamage;
+    if (saves.damaged())
+        return Act::KeepDamagedCopy;
+    return owner_ == LogOwner::Returned ? Act::KeepFileFirst : Act::None;
+}
+
 int recordFileAsItLies(const QString& databasePath) {
     return recordFileAsItLies(databasePath, false);
 }

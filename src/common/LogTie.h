@@ -46,6 +46,39 @@ enum class LogOwner {
 // file is not one it was begun on: whether the file alone passes the engine's check.
 LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& sound);
 
+// The start's one answer about the log beside the database: whose it is, asked before anything
+// opens the file (a log without saved changes is the file's: nothing of it is read), and what the
+// start does with it once it accepted the file. Startup asks it; the acts themselves are recorded
+// first (setAsideRecorded() and the others below).
+class LogAtStart {
+public:
+    enum class Act {
+        None,            // read in as it is (or nothing to read)
+        SetAside,        // another file's, or one the record cannot tell: set aside whole
+        KeepFileFirst,   // given back: a dated copy of the file first, then read in
+        KeepDamagedCopy, // the engine would not read it whole: a copy of it kept first
+    };
+    // `sound`: whether the file alone passes the engine's check, asked only where the record names
+    // the log and the file is not one it was begun on.
+    LogAtStart(const QString& databasePath, std::function<bool()> sound);
+    LogOwner owner() const { return owner_; }
+    // Whether the start reads the log with the file (from a copy, until it accepts the file).
+    bool readsLog() const;
+    // What the start does with the log, once it accepted the file (a file the disk would not read
+    // before is asked about again).
+    Act accepted();
+    // The saves of the log, for the words of a damaged one.
+    int read() const { return read_; }
+    int afterDamage() const { return afterDamage_; }
+
+private:
+    QString databasePath_;
+    std::function<bool()> sound_;
+    LogOwner owner_ = LogOwner::File;
+    int read_ = 0;
+    int afterDamage_ = 0;
+};
+
 // The record's own file beside the database at `databasePath`.
 QString logTieRecordPath(const QString& databasePath);
 

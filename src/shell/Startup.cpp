@@ -1148,6 +1148,25 @@ bool soundAsItLies(const QString& path, const QString& key) {
     return false;
 }
 
+// The database's version as the log beside the database at `path` makes it, read from a copy of
+// both (a disk that fails, or no room for the copy, refuses the start as such a read does); none
+// when no key opens the two together (the log may not be the file's).
+std::optional<int> logVersion(const QString& path, const QString& key) {
+    DatabaseAsFound withLog(path, DatabaseAsFound::Log::Read);
+    for (const QString& each : {key, win::databaseKeyOldForm()}) {
+        if (each.isEmpty())
+            continue;
+        try {
+            return withLog.open(each)->userVersion();
+        } catch (const db::EngineError& e) {
+            using Refusal = db::EngineError::Refusal;
+            if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
+                cannotOpen(e, path, key);
+        }
+    }
+    return std::nullopt;
+}
+
 // The start refused because the record beside the database at `path` could not be written before
 // `act` (its words): nothing was done, every file is as it was.
 [[noreturn]] void refuseUnrecorded(const QString& path, const QString& act,
@@ -1235,16 +1254,15 @@ void keepFileBeforeReturnedLog(const QString& path) {
 }
 
 // Keeps a copy of the log beside the accepted database at `path`, damaged in its header or its
-// middle (`saves`), before the database is opened, the act recorded first: the engine reads the
-// saves before the damage and removes the log. The words for a folder the disk did not confirm
-// (common::logActsLeft() names the copy). Refused when the act cannot be recorded or the copy
-// made, with nothing changed.
-QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves) {
+// middle (`read` saves before the damage, `afterDamage` after it), before the database is opened,
+// the act recorded first: the engine reads the saves before the damage and removes the log. The
+// words for a folder the disk did not confirm (common::logActsLeft() names the copy). Refused when
+// the act cannot be recorded or the copy made, with nothing changed.
+QString keepDamagedLog(const QString& path, int read, int afterDamage) {
     const common::EngineFilesLeft beside = common::engineFilesBeside(path);
     const QString log = path + QStringLiteral("-wal");
     const QString kept = beside.asideAs.first();
-    const common::LogActResult done =
-        common::keepCopyRecorded(beside, saves.read, saves.afterDamage);
+    const common::LogActResult done = common::keepCopyRecorded(beside, read, afterDamage);
     const QString keeping =
         QStringLiteral("guardar uma cópia do arquivo \"%1\", que está danificado, antes de "
                        "abrir o banco de dados \"%2\"")
@@ -1356,21 +1374,20 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     // A log is read only into the file it was written on, as the record of the file tells: any
     // other, and one the record does not settle, is left out of every read and set aside once the
     // start accepts the database.
-    common::LogOwner owner = common::LogOwner::File;
+    common::LogAtStart log(path, [&] { return soundAsItLies(path, key); });
+    // A log the record cannot tell is not read in, but what it says of the database's version is
+    // read (from a copy, as a read with the log is): a newer version's log refuses the start, with
+    // every file as it was.
+    if (log.owner() == common::LogOwner::Unknown &&
+        logVersion(path, key).value_or(0) > programVersion())
+        refuseNewerVersion(path, result.restoredFrom);
     {
-        if (db::Database::logHoldsSavedChanges(path))
-            owner = common::ownerOfLog(path, [&] { return soundAsItLies(path, key); });
-        // A file the disk would not read is read once more with its log, from a copy: that read
-        // tells the disk; the record is asked again once it succeeded.
-        const bool readsLog = owner == common::LogOwner::File ||
-                              owner == common::LogOwner::Returned ||
-                              owner == common::LogOwner::Unreadable;
         std::optional<DatabaseAsFound> found(std::in_place, path,
-                                             readsLog ? DatabaseAsFound::Log::Read
-                                                      : DatabaseAsFound::Log::LeftOut);
+                                             log.readsLog() ? DatabaseAsFound::Log::Read
+                                                            : DatabaseAsFound::Log::LeftOut);
         // Told with any refusal that follows, where the record names the log as another file's
         // (the words for any other log of saved changes say how its saves come back).
-        if (owner == common::LogOwner::Another)
+        if (log.owner() == common::LogOwner::Another)
             result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
         const AcceptedKey accepted = acceptedKey(*found, path, key);
         int stored = 0;
@@ -1392,18 +1409,20 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     }
     // Accepted: a log that is not to be read in goes aside; one given back is read in after a copy
     // of the file; one the engine would not read whole is kept as a copy, first.
-    if (owner == common::LogOwner::Unreadable) {
-        owner = common::ownerOfLog(path, [&] { return soundAsItLies(path, key); });
-        if (owner == common::LogOwner::Unreadable)
-            owner = common::LogOwner::Unknown;
-    }
     QString notConfirmedAside;
-    if (owner == common::LogOwner::Another || owner == common::LogOwner::Unknown)
-        notConfirmedAside = setAsideLog(path, owner == common::LogOwner::Another);
-    else if (const db::Database::LogSaves saves = db::Database::savesInLog(path); saves.damaged())
-        notConfirmedAside = keepDamagedLog(path, saves);
-    else if (owner == common::LogOwner::Returned)
+    switch (log.accepted()) {
+    case common::LogAtStart::Act::SetAside:
+        notConfirmedAside = setAsideLog(path, log.owner() == common::LogOwner::Another);
+        break;
+    case common::LogAtStart::Act::KeepDamagedCopy:
+        notConfirmedAside = keepDamagedLog(path, log.read(), log.afterDamage());
+        break;
+    case common::LogAtStart::Act::KeepFileFirst:
         keepFileBeforeReturnedLog(path);
+        break;
+    case common::LogAtStart::Act::None:
+        break;
+    }
     // Every file this start's acts, and a killed start's, left is named, until the operator is
     // told.
     result.logKept = common::logActsLeft(path);
