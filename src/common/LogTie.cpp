@@ -467,10 +467,9 @@ public:
         try {
             Record record;
             readRecord(databasePath_, record);
-            // The file as the last checkpoint left it: the log is begun on it.
-            const FileAsLeft file = record.file.known()
-                                        ? record.file
-                                        : fileAsItLies(databaseOf(databasePath_).filePath());
+            // The file as the last checkpoint left it (read again only when the system wrote it
+            // since, a checkpoint the record could not follow): the log is begun on it.
+            const FileAsLeft file = currentFile(databaseOf(databasePath_).filePath(), record.file);
             if (!file.known())
                 return EIO;
             record.file = file;

@@ -588,19 +588,12 @@ Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::
 Database::~Database() {
     if (inTransaction_)
         sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-    // The file's last connection copies the log into it as it closes, once the mark of it is
-    // kept. Otherwise the connection is held open until the process ends (the engine of this
-    // version cannot close one without that copy): no connection of the process is then the last,
-    // and the log stays beside the file, whole, for the next start.
+    // The file's last connection copies the log into it as it closes. Unmarked (the record could
+    // not be written), it closes all the same: a kill inside that copy leaves a file the record
+    // does not tie the log to, and the next start keeps the log whole instead of reading it in.
     const bool watched = watched_ && fileWrites;
-    if (watched && fileWrites->writing(path_) != 0) {
-        fileWrites->written(path_);
-        static std::mutex heldMutex;
-        static std::vector<sqlite3*> held;
-        const std::lock_guard lock(heldMutex);
-        held.push_back(handle_);
-        return;
-    }
+    if (watched)
+        (void)fileWrites->writing(path_);
     sqlite3_close_v2(handle_);
     if (watched)
         fileWrites->written(path_);
