@@ -144,8 +144,14 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
     // The replaced file's index of its log, which no connection holds now (no log is there):
     // it belongs to the file that goes.
     QFile::remove(databasePath_ + QStringLiteral("-shm"));
-    // The record that ties a log to the file knows the new file before it takes the name.
-    recordReplacement(databasePath_, path_);
+    // The record that ties a log to the file knows the new file before it takes the name; not
+    // recorded, not renamed.
+    if (const int error = recordReplacement(databasePath_, path_))
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
+                .arg(native(databasePath_),
+                     win::causeOf({win::FileAct::Write, logTieRecordPath(databasePath_), error})));
     const win::Replaced replaced =
         win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
     // The cause, where the system named one (a mark, a permission, the room, the disk), and the
@@ -157,8 +163,10 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
                 .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)));
     work_.reset();
     const int folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
-    recordFileAsItLies(databasePath_);
-    return {folderError, replaced.access};
+    // Not recorded, the record still names the new file as the one to come ("novo"): the next log
+    // begun is tied to the file read then.
+    const int recorded = recordFileAsItLies(databasePath_);
+    return {folderError, replaced.access, recorded};
 }
 
 } // namespace veq::common

@@ -24,6 +24,9 @@ struct Swapped {
     // the ACL or the extended attributes of the file it replaced (what it has instead, and what
     // to do).
     QString ownership;
+    // 0, or the system's error number when the record beside the database could not name the new
+    // file once in place (it names it as the one to come: nothing is lost by it).
+    int recordError = 0;
 };
 
 // The engine's files a database no longer there left beside its name: its log ("-wal") and the

@@ -363,8 +363,10 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.logKept.isEmpty()) {
         ui::MsgBox(opened.logKept, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-        // Told: a later start no longer names them.
-        common::logActsTold(win::databasePath());
+        // Told: a later start no longer names them (a record that cannot say so names them
+        // again at the next start, which is no harm).
+        if (const int error = common::logActsTold(win::databasePath()))
+            qWarning("the record of the acts on the log could not be updated: %d", error);
     }
     gravacoesDoLogLidas_ = opened.lastSavesRead;
     common::state().dbform = std::move(opened.db);

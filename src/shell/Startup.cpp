@@ -1194,52 +1194,82 @@ AcceptedKey acceptedKey(DatabaseAsFound& found, const QString& path, const QStri
     }
 }
 
-// Whether the log of saved changes that `found` reads with the database at `path` was written on
-// another file under its name (one the operator put a backup in place of, say): read into it, it
-// makes a file that no key opens or that fails the engine's check, while the file as it lies opens
-// and passes it. A log written on the file itself is read into it, whatever the file is (a page
-// damaged elsewhere is told once the main screen shows). A disk that fails to read either is told
-// as the disk, and nothing is opened.
-bool logOfAnotherFile(DatabaseAsFound& found, const QString& path, const QString& key) {
-    const QStringList keys{key, win::databaseKeyOldForm()};
-    const auto refusedForItsContent = [&](const db::EngineError& e) {
-        using Refusal = db::EngineError::Refusal;
-        if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
-            cannotOpen(e, path, key);
-    };
-    for (const QString& each : keys) {
-        if (each.isEmpty())
-            continue;
-        try {
-            // The full check: the quick one leaves out each index against its table, where a
-            // log of another file read into this one shows first.
-            if (found.open(each)->integrityFault(db::Database::Check::Full).isEmpty())
-                return false;
-            break; // opened, and damaged
-        } catch (const db::EngineError& e) {
-            refusedForItsContent(e);
-        }
-    }
-    for (const QString& each : keys) {
+// Whether the database at `path`, read as it lies without its log, opens with the start's key (or
+// the key file's older form) and passes the engine's check. A disk that fails to read it is told as
+// the disk, and nothing is opened.
+bool soundAsItLies(const QString& path, const QString& key) {
+    for (const QString& each : {key, win::databaseKeyOldForm()}) {
         if (each.isEmpty())
             continue;
         try {
             return db::Database::integrityFaultAsItLies(path, each).isEmpty();
         } catch (const db::EngineError& e) {
-            refusedForItsContent(e);
+            using Refusal = db::EngineError::Refusal;
+            if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
+                cannotOpen(e, path, key);
         }
     }
     return false;
 }
 
-// Sets the log of another file beside the accepted database at `path` aside with its index, renamed
-// (never rewritten), before anything opens the database, the act recorded first: the words for a
-// folder the disk did not confirm (common::logActsLeft() names the files). Refused when the log
-// cannot be renamed, and nothing is opened.
-QString setAsideLogOfAnotherFile(const QString& path) {
+// The database's version as the log beside the database at `path` makes it, read from a copy of
+// both (a disk that fails, or no room for the copy, refuses the start as such a read does); none
+// when no key opens the two together (the log may not be the file's).
+std::optional<int> logVersion(const QString& path, const QString& key) {
+    DatabaseAsFound withLog(path, DatabaseAsFound::Log::Read);
+    for (const QString& each : {key, win::databaseKeyOldForm()}) {
+        if (each.isEmpty())
+            continue;
+        try {
+            return withLog.open(each)->userVersion();
+        } catch (const db::EngineError& e) {
+            using Refusal = db::EngineError::Refusal;
+            if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
+                cannotOpen(e, path, key);
+        }
+    }
+    return std::nullopt;
+}
+
+// The start refused because the record beside the database at `path` could not be written before
+// `act` (its words): nothing was done, every file is as it was.
+[[noreturn]] void refuseUnrecorded(const QString& path, const QString& act,
+                                   const common::LogActResult& failed, bool nothingDone = true) {
+    const QString record = common::logTieRecordPath(path);
+    const QString log = path + QStringLiteral("-wal");
+    const QString unchanged =
+        nothingDone ? QStringLiteral("Nada foi alterado: nem o banco de dados, nem o arquivo "
+                                     "\"%1\", nem o arquivo \"%2\".")
+                          .arg(native(log), native(record))
+                    : QStringLiteral("O banco de dados não foi alterado.");
+    const QString toDo =
+        QStringLiteral("gravar o arquivo \"%1\", ao lado do banco de dados \"%2\", "
+                       "antes de %3")
+            .arg(native(record), native(path), act);
+    if (win::outOfRoom(failed.error))
+        diskFull(path, toDo, unchanged, failed.error);
+    unavailable(win::runTimeErrorOf(failed.error),
+                QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                    .arg(toDo, win::refusedWrite(record, failed.error),
+                         win::remedyFor(record, failed.error, win::FileAct::Write), unchanged));
+}
+
+// Sets the log beside the accepted database at `path` aside with its index, renamed (never
+// rewritten), before anything opens the database, the act recorded first (`known`: another file's
+// log; otherwise one whose file the program cannot tell): the words for a folder the disk did not
+// confirm (common::logActsLeft() names the files). Refused when the act cannot be recorded or the
+// log renamed, and nothing is opened.
+QString setAsideLog(const QString& path, bool known) {
     const common::EngineFilesLeft beside = common::engineFilesBeside(path);
     const QString log = path + QStringLiteral("-wal");
-    const int error = common::setAsideRecorded(beside);
+    const common::LogActResult done = common::setAsideRecorded(beside, known);
+    if (done.record)
+        refuseUnrecorded(
+            path,
+            QStringLiteral("guardar com outro nome o arquivo \"%1\" que está ao lado dele")
+                .arg(native(log)),
+            done);
+    const int error = done.error;
     if (QFileInfo::exists(log))
         unavailable(win::runTimeErrorOf(error),
                     QStringLiteral("Não foi possível guardar com outro nome o arquivo \"%1\", "
@@ -1258,25 +1288,56 @@ QString setAsideLogOfAnotherFile(const QString& path) {
     return words;
 }
 
+// Keeps a dated copy of the accepted database at `path` as it lies, before the log given back
+// beside it is read in, the act recorded first. Refused when the act cannot be recorded or the copy
+// made, with nothing changed.
+void keepFileBeforeReturnedLog(const QString& path) {
+    QString copy;
+    const common::LogActResult done = common::keepFileBeforeReturnedLog(path, &copy);
+    const QString keeping =
+        QStringLiteral("guardar uma cópia do banco de dados \"%1\" antes de ler nele o arquivo "
+                       "\"%2\"")
+            .arg(native(path), native(path + QStringLiteral("-wal")));
+    if (done.record)
+        refuseUnrecorded(path, keeping, done);
+    if (!done.error)
+        return;
+    const QString unchanged = QStringLiteral("Nada foi alterado: nem o banco de dados nem o "
+                                             "arquivo \"%1\".")
+                                  .arg(native(path + QStringLiteral("-wal")));
+    if (!done.reading && win::outOfRoom(done.error))
+        diskFull(path, keeping, unchanged, done.error);
+    const QString failed = done.reading ? path : copy;
+    const win::FileAct act = done.reading ? win::FileAct::Read : win::FileAct::Write;
+    unavailable(win::runTimeErrorOf(done.error),
+                QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
+                    .arg(keeping,
+                         done.reading ? win::refusedRead(failed, done.error)
+                                      : win::refusedWrite(failed, done.error),
+                         win::remedyFor(failed, done.error, act), unchanged));
+}
+
 // Keeps a copy of the log beside the accepted database at `path`, damaged in its header or its
-// middle (`saves`), before the database is opened, the act recorded first: the engine reads the
-// saves before the damage and removes the log. The words for a folder the disk did not confirm
-// (common::logActsLeft() names the copy). Refused when the copy cannot be made, with nothing
-// changed.
-QString keepDamagedLog(const QString& path, const db::Database::LogSaves& saves) {
+// middle (`read` saves before the damage, `afterDamage` after it), before the database is opened,
+// the act recorded first: the engine reads the saves before the damage and removes the log. The
+// words for a folder the disk did not confirm (common::logActsLeft() names the copy). Refused when
+// the act cannot be recorded or the copy made, with nothing changed.
+QString keepDamagedLog(const QString& path, int read, int afterDamage) {
     const common::EngineFilesLeft beside = common::engineFilesBeside(path);
     const QString log = path + QStringLiteral("-wal");
     const QString kept = beside.asideAs.first();
-    bool reading = false;
-    if (const int error =
-            common::keepCopyRecorded(beside, saves.read, saves.afterDamage, &reading)) {
+    const common::LogActResult done = common::keepCopyRecorded(beside, read, afterDamage);
+    const QString keeping =
+        QStringLiteral("guardar uma cópia do arquivo \"%1\", que está danificado, antes de "
+                       "abrir o banco de dados \"%2\"")
+            .arg(native(log), native(path));
+    if (done.record)
+        refuseUnrecorded(path, keeping, done);
+    if (const int error = done.error) {
+        const bool reading = done.reading;
         const QString unchanged =
             QStringLiteral("Nada foi alterado: nem o banco de dados nem o arquivo \"%1\".")
                 .arg(native(log));
-        const QString keeping =
-            QStringLiteral("guardar uma cópia do arquivo \"%1\", que está danificado, antes de "
-                           "abrir o banco de dados \"%2\"")
-                .arg(native(log), native(path));
         if (!reading && win::outOfRoom(error))
             diskFull(path, keeping, unchanged, error);
         const QString failed = reading ? log : kept;
@@ -1374,27 +1435,23 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
     // What a start killed while it acted on a log left is finished and named first: this start's
     // own acts would take the same names.
     common::finishLogActs(path);
-    // A log is read only into the file it was written on, as the record of the file tells: another
-    // file's is left out of every read and set aside once the start accepts the database. Without
-    // a record (the first start after a version that kept none), a log is taken for another file's
-    // when the file read with it fails the engine's full check and the file alone passes it.
-    bool logOfAnother = false;
+    // A log is read only into the file it was written on, as the record of the file tells: any
+    // other, and one the record does not settle, is left out of every read and set aside once the
+    // start accepts the database.
+    common::LogAtStart log(path, [&] { return soundAsItLies(path, key); });
+    // A log the record cannot tell is not read in, but what it says of the database's version is
+    // read (from a copy, as a read with the log is): a newer version's log refuses the start, with
+    // every file as it was.
+    if (log.owner() == common::LogOwner::Unknown &&
+        logVersion(path, key).value_or(0) > programVersion())
+        refuseNewerVersion(path, result.restoredFrom);
     {
-        const common::LogOwner owner = db::Database::logHoldsSavedChanges(path)
-                                           ? common::ownerOfLog(path)
-                                           : common::LogOwner::File;
         std::optional<DatabaseAsFound> found(std::in_place, path,
-                                             owner == common::LogOwner::Another
-                                                 ? DatabaseAsFound::Log::LeftOut
-                                                 : DatabaseAsFound::Log::Read);
-        logOfAnother = owner == common::LogOwner::Another ||
-                       (owner == common::LogOwner::Unknown && found->readsTheLog() &&
-                        logOfAnotherFile(*found, path, key));
-        if (logOfAnother)
-            found.emplace(path, DatabaseAsFound::Log::LeftOut);
-        // Told with any refusal that follows, where the engine's check found it another file's
-        // (the record's words for a refused file are those of any log of saved changes).
-        if (logOfAnother && owner == common::LogOwner::Unknown)
+                                             log.readsLog() ? DatabaseAsFound::Log::Read
+                                                            : DatabaseAsFound::Log::LeftOut);
+        // Told with any refusal that follows, where the record names the log as another file's
+        // (the words for any other log of saved changes say how its saves come back).
+        if (log.owner() == common::LogOwner::Another)
             result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
         const AcceptedKey accepted = acceptedKey(*found, path, key);
         int stored = 0;
@@ -1414,20 +1471,31 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
             refuseDamaged(*accepted.found, path);
         result.lastSavesRead = found->readsTheLog();
     }
-    // Accepted: a log the engine would not read whole goes aside, or is kept as a copy, first.
+    // Accepted: a log that is not to be read in goes aside; one given back is read in after a copy
+    // of the file; one the engine would not read whole is kept as a copy, first.
     QString notConfirmedAside;
-    if (logOfAnother)
-        notConfirmedAside = setAsideLogOfAnotherFile(path);
-    else if (const db::Database::LogSaves saves = db::Database::savesInLog(path); saves.damaged())
-        notConfirmedAside = keepDamagedLog(path, saves);
+    switch (log.accepted()) {
+    case common::LogAtStart::Act::SetAside:
+        notConfirmedAside = setAsideLog(path, log.owner() == common::LogOwner::Another);
+        break;
+    case common::LogAtStart::Act::KeepDamagedCopy:
+        notConfirmedAside = keepDamagedLog(path, log.read(), log.afterDamage());
+        break;
+    case common::LogAtStart::Act::KeepFileFirst:
+        keepFileBeforeReturnedLog(path);
+        break;
+    case common::LogAtStart::Act::None:
+        break;
+    }
     // Every file this start's acts, and a killed start's, left is named, until the operator is
     // told.
     result.logKept = common::logActsLeft(path);
     if (!notConfirmedAside.isEmpty())
         result.logKept += QStringLiteral("\r\n") + notConfirmedAside;
     // The file as it lies now is the one the log beside it, or the next one, goes with; every
-    // checkpoint from here on is recorded.
-    common::recordFileAsItLies(path);
+    // checkpoint and every log begun from here on is recorded. Not recorded, not opened.
+    if (const int error = common::recordFileAsItLies(path, true))
+        refuseUnrecorded(path, QStringLiteral("abri-lo"), {error, true}, result.logKept.isEmpty());
     common::watchCheckpoints(path);
     std::unique_ptr<db::Database> current =
         oldKey.isEmpty() ? openAccepted(path, key)

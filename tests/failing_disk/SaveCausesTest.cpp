@@ -153,6 +153,53 @@ const Cause kSaveCauses[] = {
 INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheDisk, ::testing::ValuesIn(kSaveCauses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The record beside the database refuses its write as the operator's Ok saves into a log not begun
+// yet (the record names each log before the engine begins it): nothing stored, told by its cause
+// as the disk's refusal of the save is; the disk mended, the next Ok saves, and the log it began is
+// the file's own at the next start.
+class SaveRefusedByTheRecord : public SaveCauses, public ::testing::WithParamInterface<Cause> {};
+
+TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
+    const Cause& c = GetParam();
+    // The program closed (its log copied into the file and removed) and started again: the first
+    // save of the session begins a new log.
+    ui::destroyFormInstances();
+    app::removeHooks();
+    screen.reset();
+    common::resetState();
+    ASSERT_FALSE(QFileInfo::exists(log()));
+    ASSERT_TRUE(load());
+    app::installHooks(*screen);
+    auto& form = typedName();
+    dialogs->answerEveryMessage();
+    const size_t before = dialogs->shown().size();
+    int failed = 0;
+    {
+        FailingCallsHere failing(
+            "write", c.error,
+            QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-estado.lst*")));
+        click(form.cmdOk);
+        failed = failing.failed();
+    }
+    ASSERT_GT(failed, 0) << "the save began no log";
+    const QStringList told = shownSince(before);
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+    const QString& said = told.first();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
+    expectWords(said, c.says, c.never);
+    expectNoForeignWords(said);
+    EXPECT_EQ(storedName(), kStoredName);
+
+    click(form.cmdOk);
+    EXPECT_EQ(storedName(), kTypedName);
+    EXPECT_EQ(shownSince(before + 1),
+              QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheRecord,
+                         ::testing::Values(kSaveCauses[0], kSaveCauses[4]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class FrameOpenRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {
 protected:
     // The frame opened while the system refuses every open of the files whose path matches

@@ -162,9 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Each, DamagedLog,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the file damaged after the crash, the log beside it: the file is no longer the one
-// the log was written on, as the record of its last checkpoint tells, so the log is not read into
-// it. It is set aside byte for byte and named, and the check of the whole file that follows the
-// main screen tells the damage, with the way back to a copy that moves the file aside.
+// the log was begun on, and being damaged it may be that one changed by the disk or another put in
+// its place, so the log is not read into it. It is set aside byte for byte and named with what is
+// known, and the check of the whole file that follows the main screen tells the damage, with the
+// way back to a copy that moves the file aside.
 TEST_F(LogAfterACrash, ADamagedFileKeepsTheLogAsideWhole) {
     ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
     const QByteArray bytes = bytesOf(log());
@@ -192,8 +193,13 @@ TEST_F(LogAfterACrash, ADamagedFileKeepsTheLogAsideWhole) {
     ASSERT_NE(fault, QString());
 
     dialogs->expectMessageContaining(
-        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
-                       "alterações gravadas num banco de dados que não é o que está lá agora")
+        QStringLiteral(
+            "O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+            "alterações gravadas que não estão no banco de dados (o programa que as "
+            "gravou foi interrompido sem fechá-lo), e o programa não tem como saber se "
+            "foram gravadas neste banco de dados, alterado depois disso por algo que não "
+            "é este programa (uma versão anterior dele, outro computador, uma falha do "
+            "disco)")
             .arg(native(log()), native(database())),
         ui::Ok, ui::OkOnly | ui::Exclamation);
     dialogs->expectMessageContaining(
@@ -216,6 +222,48 @@ TEST_F(LogAfterACrash, ADamagedFileKeepsTheLogAsideWhole) {
     ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
     EXPECT_TRUE(bytesOf(kept[1]) == bytes) << "the log changed";
     EXPECT_TRUE(dialogs->shown().front().prompt.contains(native(kept[1])));
+}
+
+// A damaged log's copy kept and named, then the program killed before its close copied the log
+// into the file: the next start finds the same log and names the copy it has, no second one.
+TEST_F(LogAfterACrash, ADamagedLogIsCopiedOnceWhateverTheKillsAfter) {
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
+    QByteArray bytes = bytesOf(log());
+    const std::vector<Frame> frames = framesOf(bytes);
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].endsASave)
+            ends.push_back(i);
+    ASSERT_GE(ends.size(), 24u);
+    damageFrame(bytes, frames[ends[ends.size() - 24 + 9] + 1]);
+    writeBytes(log(), bytes);
+    const QString damaged =
+        QStringLiteral("O arquivo \"%1\", ao lado do banco de dados \"%2\", guardava alterações "
+                       "gravadas que ainda não estavam nele")
+            .arg(native(log()), native(database()));
+    const QStringList files{
+        database(), log(), database() + QStringLiteral("-shm"),
+        QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-estado.lst"))};
+    for (int start = 0; start < 2; ++start) {
+        dialogs->expectMessageContaining(damaged, ui::Ok, ui::OkOnly | ui::Exclamation);
+        ASSERT_TRUE(load());
+        ASSERT_TRUE(allBoxesShown());
+        // As a kill before the close's checkpoint leaves them.
+        std::vector<QByteArray> crashed;
+        for (const QString& file : files)
+            crashed.push_back(bytesOf(file));
+        screen.reset();
+        common::resetState();
+        for (size_t i = 0; i < size_t(files.size()); ++i) {
+            QFile::remove(files[qsizetype(i)]);
+            if (!crashed[i].isEmpty())
+                writeBytes(files[qsizetype(i)], crashed[i]);
+        }
+        const QStringList kept = keptBeside();
+        ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        EXPECT_TRUE(bytesOf(kept[0]) == bytes);
+        EXPECT_TRUE(dialogs->shown().back().prompt.contains(native(kept[0])));
+    }
 }
 
 } // namespace

@@ -1,17 +1,22 @@
-// The ways a log ("-wal") meets a file at the start: the program records beside the database the
-// file as its last checkpoint left it (the digest of its bytes) and marks each checkpoint under
-// way, and reads a log only into the file that record names. Its own log after a crash, after a
-// kill inside a checkpoint, after the log started again, after a chmod or a touch of the file, or
-// after the program's own replacement of the file, is read whole without a word. A backup copied
-// over the file after a crash, the log of the file that went left beside it, opens as it was
-// (the full integrity check passes), and the log and its index are set aside byte for byte under
-// names the words give.
+// The ways a log ("-wal") meets a file at the start: the program records beside the database each
+// log by the salt of its header, before the header is written, with the file it was begun on and
+// the files its checkpoints left, and marks each checkpoint under way with what it cannot touch;
+// it reads a log only into a file that record ties it to. Its own log after a crash, after a kill
+// inside a checkpoint (explicit, automatic, the close's), after the log started again, after a
+// chmod or a touch of the file, after the program's own replacement of the file, or with the whole
+// data folder copied back as it was while the program had it open, is read whole without a word.
+// A backup copied over the file after a crash (with the record or without, over a checkpoint cut
+// short, as a new file or in place) opens as it was, and the log and its index are set aside byte
+// for byte under names the words give. A log whose file the record cannot tell (no record, one
+// begun by a session that kept none, a file carried elsewhere and back) is set aside the same way
+// with words that say so, and read in when the operator gives it back its names.
 #include "DatabaseFileFixture.h"
 
 #include "FailedCalls.h"
 #include "common/DatabaseReplacement.h"
 #include "common/LogTie.h"
 
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <utime.h>
@@ -45,18 +50,61 @@ protected:
         screen.reset();
         common::resetState();
     }
-    // The program killed inside a checkpoint: at the second write into the file.
-    static bool killedInsideACheckpoint() {
+    // The program killed inside a checkpoint (`how`: explicit, the engine's automatic one, the
+    // close's): at the second write into the file.
+    static bool killedInsideACheckpoint(const char* how = "HeldCheckpointing") {
         QProcess start;
         QProcessEnvironment environment = failingFileCalls(
             QStringLiteral(VEQ_FAIL_FILE_CALLS), "write", EIO, 2, QStringLiteral("/dev/null"));
         environment.insert(QStringLiteral("VEQ_FAIL_KILL"), QStringLiteral("1"));
         environment.insert(QStringLiteral("VEQ_FAIL_PATH"), QStringLiteral("*/VEQ-VUREZ.MDB"));
         start.setProcessEnvironment(environment);
-        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("HeldCheckpointing")});
+        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QString::fromLatin1(how)});
         EXPECT_TRUE(start.waitForFinished(60000));
         EXPECT_EQ(start.exitStatus(), QProcess::CrashExit) << start.readAll().toStdString();
         return start.exitStatus() == QProcess::CrashExit;
+    }
+    // The files as a kill leaves them, taken while the program's connection is open and put back
+    // once it closed.
+    QStringList engineFiles() const {
+        return {database(), wal(), shm(), common::logTieRecordPath(database())};
+    }
+    std::vector<QByteArray> filesNow() const {
+        std::vector<QByteArray> now;
+        for (const QString& file : engineFiles())
+            now.push_back(QFileInfo::exists(file) ? bytesOf(file) : QByteArray());
+        return now;
+    }
+    void putBack(const std::vector<QByteArray>& files) {
+        for (int i = 0; i < engineFiles().size(); ++i) {
+            QFile::remove(engineFiles()[i]);
+            if (!files[size_t(i)].isEmpty())
+                writeBytes(engineFiles()[i], files[size_t(i)]);
+        }
+    }
+    static void save(db::Database& db, int first, int last) {
+        for (int n = first; n <= last; ++n)
+            db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                      "VALUES (303, ?, ?, 1)"),
+                       {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
+    }
+    // A session on the database at `path` that keeps no record (an earlier version of the
+    // program, another computer's): saves 303/`first`.. up to `last`, its log copied into the
+    // file and started again before the last, and a kill.
+    void sessionWithoutARecord(const QString& path, int first, int last) {
+        common::watchCheckpoints(QString());
+        std::vector<QByteArray> crashed;
+        const QStringList files{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+        {
+            auto db = db::Database::open(path, kTestDatabaseKey);
+            save(*db, first, last - 1);
+            db->checkpoint();
+            save(*db, last, last);
+            for (const QString& file : files)
+                crashed.push_back(bytesOf(file));
+        }
+        for (int i = 0; i < files.size(); ++i)
+            writeBytes(files[i], crashed[size_t(i)]);
     }
 };
 
@@ -68,6 +116,11 @@ enum class Crash {
     // The file replaced the program's one way (a restore, a re-key, an upgrade, an import) during
     // a session, then 24 saves and a crash.
     AfterAReplacement,
+    InsideTheAutomaticCheckpoint, // saves one by one until the engine's size of the log: killed
+    InsideTheClose,               // killed inside the checkpoint of the close (Sair)
+    // The whole data folder copied (the database and the record) while the program had it open
+    // after 12 saves, 12 more, a crash, and the copy put back over the database and its record.
+    WholeFolderTakenOpen,
 };
 
 struct Own {
@@ -89,8 +142,29 @@ protected:
             return killedWithTheDatabaseOpen("HeldRestarted");
         case Crash::AfterAReplacement:
             return crashedAfterAReplacement();
+        case Crash::InsideTheAutomaticCheckpoint:
+            return killedInsideACheckpoint("HeldAutoCheckpointing");
+        case Crash::InsideTheClose:
+            return killedInsideACheckpoint("HeldClosing");
+        case Crash::WholeFolderTakenOpen:
+            return crashedAfterAnOpenCopy();
         }
         return false;
+    }
+    bool crashedAfterAnOpenCopy() {
+        EXPECT_TRUE(load());
+        if (!common::state().dbform)
+            return false;
+        save(*common::state().dbform, 1, 12);
+        const std::vector<QByteArray> taken = filesNow();
+        save(*common::state().dbform, 13, 24);
+        const std::vector<QByteArray> crashed = filesNow();
+        screen.reset();
+        common::resetState();
+        putBack(crashed);
+        writeBytes(database(), taken[0]);
+        writeBytes(common::logTieRecordPath(database()), taken[3]);
+        return !crashed[1].isEmpty();
     }
     // The files as a kill leaves them: taken while the connection is open, put back once it
     // closed.
@@ -130,7 +204,14 @@ TEST_P(ItsOwnLog, IsReadWholeWithoutAWord) {
     ASSERT_TRUE(allBoxesShown());
     ASSERT_TRUE(common::state().dbform);
     auto& db = *common::state().dbform;
-    EXPECT_EQ(savedBeforeTheKill(db), c.saves);
+    if (c.saves > 0) {
+        EXPECT_EQ(savedBeforeTheKill(db), c.saves);
+    } else { // every save one by one up to the kill
+        EXPECT_EQ(
+            savedBeforeTheKill(db),
+            db.scalar(QStringLiteral("SELECT max(NSEQNC) FROM EMPRS WHERE NMUNCP = 303")).toInt());
+    }
+    EXPECT_GE(savedBeforeTheKill(db), 24);
     EXPECT_EQ(db.integrityFault(db::Database::Check::Full), QString());
     screen.reset();
     common::resetState();
@@ -153,26 +234,47 @@ INSTANTIATE_TEST_SUITE_P(
                 ASSERT_EQ(::utime(QFile::encodeName(database).constData(), nullptr), 0);
             },
             24},
-        // The first start after a version that kept no record: its log is read as before.
-        Own{"WithoutARecordYet", Crash::Writing,
-            [](const QString& database) {
-                ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database)));
-            },
-            24},
-        Own{"AfterTheProgramReplacedTheFile", Crash::AfterAReplacement, {}, 24}),
+        Own{"AfterTheProgramReplacedTheFile", Crash::AfterAReplacement, {}, 24},
+        Own{"KilledInsideTheAutomaticCheckpoint", Crash::InsideTheAutomaticCheckpoint, {}, -1},
+        Own{"KilledInsideTheCloseCheckpoint", Crash::InsideTheClose, {}, 24},
+        Own{"TheWholeFolderTakenOpenCopiedBack", Crash::WholeFolderTakenOpen, {}, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backup copied over the file after a crash, the log left beside it.
+enum class Kill { Writing, InsideACheckpoint, InsideTheAutomaticCheckpoint, InsideTheClose };
+
 struct Backup {
     const char* name;
     // The work in the program between the backup and the day of the crash.
     std::function<void(db::Database&)> between;
+    Kill kill = Kill::Writing;
+    bool withRecord = false; // the whole data folder: the record copied and put back with it
+    bool noRecord = false;   // the first start after a version that kept none
+    bool inPlace = false;    // written over the file, not a new file in its place
+    bool known = true;       // the record names the log: the words say whose it is
 };
 
-class ABackupOverTheFile : public LogMeetsAFile, public ::testing::WithParamInterface<Backup> {};
+class ABackupOverTheFile : public LogMeetsAFile, public ::testing::WithParamInterface<Backup> {
+protected:
+    bool crashed(Kill kill) {
+        switch (kill) {
+        case Kill::Writing:
+            return killedWithTheDatabaseOpen("HeldWriting");
+        case Kill::InsideACheckpoint:
+            return killedInsideACheckpoint();
+        case Kill::InsideTheAutomaticCheckpoint:
+            return killedInsideACheckpoint("HeldAutoCheckpointing");
+        case Kill::InsideTheClose:
+            return killedInsideACheckpoint("HeldClosing");
+        }
+        return false;
+    }
+};
 
 TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
+    const Backup& c = GetParam();
     const QString backup = QDir(folder.root()).filePath(QStringLiteral("copia-de-seguranca.MDB"));
+    const QString recordCopy = QDir(folder.root()).filePath(QStringLiteral("copia-estado.lst"));
     workInTheProgram([](db::Database& db) {
         for (int n = 1; n <= 3; ++n)
             db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
@@ -181,22 +283,39 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
     });
     // Taken with the program closed.
     ASSERT_TRUE(QFile::copy(database(), backup));
+    ASSERT_TRUE(QFile::copy(common::logTieRecordPath(database()), recordCopy));
     const QStringList rowsOfTheBackup =
         names(*db::Database::openAsItLies(backup, kTestDatabaseKey));
-    workInTheProgram(GetParam().between);
-    // Another day: two changes saved, and the power goes.
-    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWriting"));
+    workInTheProgram(c.between);
+    // Another day: changes saved, and the power goes.
+    ASSERT_TRUE(crashed(c.kill));
     ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
     const QByteArray walBytes = bytesOf(wal());
     const QByteArray shmBytes = bytesOf(shm());
 
-    ASSERT_TRUE(QFile::remove(database()));
-    ASSERT_TRUE(QFile::copy(backup, database()));
+    if (c.inPlace) {
+        writeBytes(database(), bytesOf(backup));
+    } else {
+        ASSERT_TRUE(QFile::remove(database()));
+        ASSERT_TRUE(QFile::copy(backup, database()));
+    }
+    if (c.withRecord) {
+        ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database())));
+        ASSERT_TRUE(QFile::copy(recordCopy, common::logTieRecordPath(database())));
+    }
+    if (c.noRecord)
+        ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database())));
     dialogs->expectMessageContaining(
-        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco "
-                       "de dados \"%2\", guarda alterações gravadas "
-                       "num banco de dados que não é o que está lá agora")
-            .arg(native(wal()), native(database())),
+        c.known ? QStringLiteral("O arquivo \"%1\", que estava ao lado do banco "
+                                 "de dados \"%2\", guarda alterações gravadas "
+                                 "num banco de dados que não é o que está lá agora")
+                      .arg(native(wal()), native(database()))
+                : QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", "
+                                 "guarda alterações gravadas que não estão no banco de dados (o "
+                                 "programa que as gravou foi interrompido sem fechá-lo), e o "
+                                 "programa não tem como saber se foram gravadas neste banco de "
+                                 "dados")
+                      .arg(native(wal()), native(database())),
         ui::Ok, ui::OkOnly | ui::Exclamation);
     ASSERT_TRUE(load());
     ASSERT_TRUE(allBoxesShown());
@@ -219,14 +338,24 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
     EXPECT_TRUE(bytesOf(aside[1]) == walBytes);
 }
 
+void aLaterDaysWork(db::Database& db) {
+    db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                              "CSITU) VALUES (200, 1, 'POSTO INCLUIDO', 1)"));
+}
+
+// Work on pages the saves of the crash do not touch again: what tells the backup from the file a
+// checkpoint was cut on.
+void manyPagesOfWork(db::Database& db) {
+    for (int n = 1; n <= 200; ++n)
+        db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, DLOGRD, CSITU) "
+                                  "VALUES (200, ?, ?, ?, 1)"),
+                   {n, QStringLiteral("POSTO INCLUIDO %1").arg(n), QString(60, u'R')});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Each, ABackupOverTheFile,
     ::testing::Values(
-        Backup{"ALaterDaysWork",
-               [](db::Database& db) {
-                   db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
-                                             "CSITU) VALUES (200, 1, 'POSTO INCLUIDO', 1)"));
-               }},
+        Backup{"ALaterDaysWork", aLaterDaysWork},
         Backup{"ItsStationsRenamedSince",
                [](db::Database& db) {
                    db.execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'RENOMEADO ' || "
@@ -238,7 +367,194 @@ INSTANTIATE_TEST_SUITE_P(
                        db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
                                                  "DLOGRD, CSITU) VALUES (304, ?, ?, ?, 1)"),
                                   {n, QStringLiteral("POSTO SALVO %1").arg(n), QString(60, u'R')});
-               }}),
+               }},
+        // The whole data folder, taken with the program closed, put back after the crash: the
+        // record names the file as it was, not the log begun since.
+        Backup{"TheWholeFolderTakenClosed", aLaterDaysWork, Kill::Writing, true, false, false,
+               false},
+        Backup{"TheWholeFolderWrittenInPlace", aLaterDaysWork, Kill::Writing, true, false, true,
+               false},
+        // The first start after a version that kept no record, a backup over its crash's log.
+        Backup{"WithoutARecordYet", aLaterDaysWork, Kill::Writing, false, true, false, false},
+        // A kill inside a checkpoint, then the backup: the mark names what that checkpoint was
+        // cut on, which the backup is not.
+        Backup{"OverACheckpointCutShort", manyPagesOfWork, Kill::InsideACheckpoint},
+        Backup{"WrittenInPlaceOverACheckpointCutShort", manyPagesOfWork, Kill::InsideACheckpoint,
+               false, false, true},
+        Backup{"OverTheAutomaticCheckpointCutShort", manyPagesOfWork,
+               Kill::InsideTheAutomaticCheckpoint},
+        Backup{"OverTheClosesCheckpointCutShort", manyPagesOfWork, Kill::InsideTheClose, false,
+               false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A log whose file the record cannot tell, the file's own: set aside whole with words that say
+// what is known and how to read it in; the operator does as told (closes the program, gives the
+// two files their names back, starts again), and the program reads it in after a dated copy of
+// the file as it lay.
+struct Untold {
+    const char* name;
+    std::function<void(LogMeetsAFile&)> after; // after the crash of 24 saves (303/1..24)
+    int inFile; // the saves in the database as it opens without the log
+    int all;    // the saves once the log is read in
+};
+
+class ALogTheRecordCannotTell : public LogMeetsAFile, public ::testing::WithParamInterface<Untold> {
+public:
+    using LogMeetsAFile::database;
+    using LogMeetsAFile::sessionWithoutARecord;
+};
+
+TEST_P(ALogTheRecordCannotTell, IsSetAsideNamedAndReadInOnceGivenBack) {
+    const Untold& c = GetParam();
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
+    c.after(*this);
+    ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
+    const QByteArray walBytes = bytesOf(wal());
+    const QByteArray shmBytes = bytesOf(shm());
+    const QByteArray fileBytes = bytesOf(database());
+
+    dialogs->expectMessageContaining(
+        QStringLiteral("e o programa não tem como saber se foram gravadas neste banco de dados, "
+                       "alterado depois disso por algo que não é este programa"),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(savedBeforeTheKill(*common::state().dbform), c.inFile);
+    screen.reset();
+    common::resetState();
+    const QStringList aside = expectLogSetAsideWhole(walBytes, shmBytes);
+    ASSERT_EQ(aside.size(), 2);
+    const QString told = dialogs->shown().back().prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("feche o programa sem gravar nada, dê a esses dois "
+                                             "arquivos de novo os nomes \"VEQ-VUREZ.MDB-wal\" e "
+                                             "\"VEQ-VUREZ.MDB-shm\", na mesma pasta, e abra o "
+                                             "programa de novo")))
+        << told.toStdString();
+    EXPECT_TRUE(bytesOf(database()) == fileBytes) << "the database changed";
+
+    // As told: the names given back, and the program started again.
+    ASSERT_TRUE(QFile::rename(aside[1], wal()));
+    ASSERT_TRUE(QFile::rename(aside[0], shm()));
+    dialogs->expectMessageContaining(
+        QStringLiteral("O arquivo \"%1\", posto de volta ao lado do banco de dados \"%2\", foi "
+                       "reconhecido e lido nele")
+            .arg(native(wal()), native(database())),
+        ui::Ok, ui::OkOnly | ui::Exclamation);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(allBoxesShown());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(savedBeforeTheKill(*common::state().dbform), c.all);
+    EXPECT_EQ(common::state().dbform->integrityFault(db::Database::Check::Full), QString());
+    screen.reset();
+    common::resetState();
+    const QStringList copies =
+        QDir(folder.dataDir())
+            .entryList({QStringLiteral("VEQ-VUREZ-antes-do-wal-*.MDB")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(bytesOf(QDir(folder.dataDir()).filePath(copies.first())) == fileBytes);
+    EXPECT_TRUE(dialogs->shown().back().prompt.contains(
+        native(QDir(folder.dataDir()).filePath(copies.first()))));
+    EXPECT_EQ(setAside(), QStringList());
+
+    // Read in, it is the file's own from then on: a later start says nothing.
+    workInTheProgram([](db::Database&) {});
+    ASSERT_TRUE(allBoxesShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ALogTheRecordCannotTell,
+    ::testing::Values(
+        // The first start after a version that kept no record.
+        Untold{"WithoutARecordYet",
+               [](LogMeetsAFile& test) {
+                   ASSERT_TRUE(QFile::remove(common::logTieRecordPath(
+                       static_cast<ALogTheRecordCannotTell&>(test).database())));
+               },
+               0, 24},
+        // A session of an earlier version on the folder (it keeps no record of its logs),
+        // killed: its checkpoint copied the 24 saves and 3 of its own into the file.
+        Untold{"AnEarlierVersionsSessionKilled",
+               [](LogMeetsAFile& test) {
+                   auto& t = static_cast<ALogTheRecordCannotTell&>(test);
+                   t.sessionWithoutARecord(t.database(), 25, 28);
+               },
+               27, 28},
+        // The database carried to another computer with its log and its index, worked on there,
+        // killed, and carried back.
+        Untold{"CarriedElsewhereAndBack",
+               [](LogMeetsAFile& test) {
+                   auto& t = static_cast<ALogTheRecordCannotTell&>(test);
+                   const QString there = QDir(QFileInfo(t.database()).absolutePath())
+                                             .filePath(QStringLiteral("../outro-computador"));
+                   ASSERT_TRUE(QDir().mkpath(there));
+                   const QString carried = QDir(there).filePath(QStringLiteral("VEQ-VUREZ.MDB"));
+                   for (const QString& suffix :
+                        {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                       ASSERT_TRUE(QFile::copy(t.database() + suffix, carried + suffix));
+                   t.sessionWithoutARecord(carried, 25, 26);
+                   for (const QString& suffix :
+                        {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+                       ASSERT_TRUE(QFile::remove(t.database() + suffix));
+                       ASSERT_TRUE(QFile::copy(carried + suffix, t.database() + suffix));
+                   }
+               },
+               25, 26}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The record beside the database cannot be written (the disk full, the user's quota) when the
+// start is to set aside a log that is not the file's: the act is not done, and the start is refused
+// with the cause; the database, its log, its index and the record stay byte for byte.
+struct RecordRefused {
+    const char* name;
+    int error;
+    const char* says;
+};
+
+class TheRecordRefusedAtTheStart : public LogMeetsAFile,
+                                   public ::testing::WithParamInterface<RecordRefused> {};
+
+TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
+    const RecordRefused& c = GetParam();
+    const QString backup = QDir(folder.root()).filePath(QStringLiteral("copia-de-seguranca.MDB"));
+    workInTheProgram([](db::Database& db) { save(db, 1, 3); });
+    ASSERT_TRUE(QFile::copy(database(), backup));
+    workInTheProgram([](db::Database& db) { save(db, 4, 5); });
+    ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWriting"));
+    ASSERT_TRUE(QFile::remove(database()));
+    ASSERT_TRUE(QFile::copy(backup, database()));
+    const std::vector<QByteArray> before = filesNow();
+    ASSERT_FALSE(before[1].isEmpty());
+
+    QProcess start;
+    QProcessEnvironment environment = failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), "write",
+                                                       c.error, 1, QStringLiteral("/dev/null"));
+    environment.insert(QStringLiteral("VEQ_FAIL_AT"), QStringLiteral("1+"));
+    environment.insert(QStringLiteral("VEQ_FAIL_PATH"), QStringLiteral("*/VEQ-VUREZ-estado.lst*"));
+    environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
+    start.setProcessEnvironment(environment);
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
+    ASSERT_TRUE(start.waitForFinished(60000));
+    const QString said = QString::fromUtf8(start.readAll());
+    EXPECT_TRUE(said.startsWith(QLatin1String("REFUSED"))) << said.toStdString();
+    for (const QString& words :
+         {QString::fromUtf8(c.says),
+          QStringLiteral("gravar o arquivo \"%1\", ao lado do banco de dados")
+              .arg(native(common::logTieRecordPath(database()))),
+          QStringLiteral("Nada foi alterado")})
+        EXPECT_TRUE(said.contains(words))
+            << said.toStdString() << "\n  lacks: " << words.toStdString();
+    const std::vector<QByteArray> after = filesNow();
+    for (int i = 0; i < engineFiles().size(); ++i)
+        EXPECT_TRUE(after[size_t(i)] == before[size_t(i)]) << engineFiles()[i].toStdString();
+    EXPECT_EQ(setAside(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByCause, TheRecordRefusedAtTheStart,
+    ::testing::Values(RecordRefused{"ENOSPC", ENOSPC, "há espaço livre no disco"},
+                      RecordRefused{"EDQUOT", EDQUOT, "cota de espaço do seu usuário"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,9 @@
 // with the count of a preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the
 // call) started just before: killed inside the checkpoint. "HeldRestarted" saves them, copies the
 // log into the file and saves one more (303/25), which starts the log again.
+// "HeldAutoCheckpointing" and "HeldClosing" do as "HeldCheckpointing" does, but the checkpoint is
+// the engine's own size of the log reached by saves one by one (303/25 on), or the close of the
+// program's connection.
 // "HeldActing" opens the database as the program does, says "OPEN", then does each act a line of
 // its input names, saying "DONE" after each: "Save <n>" saves statement 304/n, "Checkpoint" copies
 // the log into the file, "Full" saves a statement large enough for the program's own checkpoint
@@ -26,8 +29,8 @@
 // screen shows; VEQ_FAIL_ARM_AT "Start" starts the count of a preloaded library's failures there.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
-//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|HeldActing|
-//                       ReadOnce [query]|Import>
+//                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|
+//                       HeldAutoCheckpointing|HeldClosing|HeldActing|ReadOnce [query]|Import>
 #include "common/DatabaseBackup.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
@@ -89,15 +92,25 @@ int runWhole(bool restore) {
 }
 
 // The program killed while it has its database open: what a crash or a power cut leaves.
-enum class Held { Open, Writing, WritingMany, Saving, Checkpointing, Restarted };
+enum class Held {
+    Open,
+    Writing,
+    WritingMany,
+    Saving,
+    Checkpointing,
+    Restarted,
+    AutoCheckpointing,
+    Closing
+};
 
 int runHeld(Held held) {
-    const shell::OperatorDatabase opened = shell::openOperatorDatabase();
+    shell::OperatorDatabase opened = shell::openOperatorDatabase();
     if (held == Held::Writing)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-    const bool many =
-        held == Held::WritingMany || held == Held::Checkpointing || held == Held::Restarted;
+    const bool many = held == Held::WritingMany || held == Held::Checkpointing ||
+                      held == Held::Restarted || held == Held::AutoCheckpointing ||
+                      held == Held::Closing;
     for (int n = 1; many && n <= 24; ++n)
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (303, ?, ?, 1)"),
@@ -105,6 +118,17 @@ int runHeld(Held held) {
     if (held == Held::Checkpointing) {
         armFailures();
         opened.db->checkpoint();
+    }
+    if (held == Held::AutoCheckpointing) {
+        armFailures();
+        for (int n = 25; n <= 5000; ++n)
+            opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                              "CSITU) VALUES (303, ?, ?, 1)"),
+                               {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
+    }
+    if (held == Held::Closing) {
+        armFailures();
+        opened.db.reset();
     }
     if (held == Held::Restarted) {
         opened.db->checkpoint();
@@ -221,6 +245,10 @@ int main(int argc, char** argv) {
         return runHeld(Held::Saving);
     if (std::strcmp(argv[1], "HeldCheckpointing") == 0)
         return runHeld(Held::Checkpointing);
+    if (std::strcmp(argv[1], "HeldAutoCheckpointing") == 0)
+        return runHeld(Held::AutoCheckpointing);
+    if (std::strcmp(argv[1], "HeldClosing") == 0)
+        return runHeld(Held::Closing);
     if (std::strcmp(argv[1], "HeldRestarted") == 0)
         return runHeld(Held::Restarted);
     if (std::strcmp(argv[1], "HeldActing") == 0)

@@ -7,8 +7,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -253,9 +258,13 @@ int refusalBeside(const QString& path) {
         .withSystemError(systemError);
 }
 
+const char* tiedLayer();
+
 sqlite3* openHandle(const QString& path, int flags) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    // A connection that may write begins logs: through the layer that ties each to the file.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags,
+                                   (flags & SQLITE_OPEN_READWRITE) ? tiedLayer() : nullptr);
     if (rc != SQLITE_OK)
         refuseOpening(handle, rc, path);
     return handle;
@@ -343,15 +352,265 @@ void Database::setFileWrites(FileWrites* writes) {
     fileWrites = writes;
 }
 
+// The file layer of the program's writing connections: the system's own ("unix"), every call
+// passed through, except that the header of a new log is told to the watcher of the file's writes
+// before it is written, and not written when the watcher could not record it. The engine writes
+// that header (32 bytes at the start of the "-wal") before the first frame of each new log, so
+// no save goes into a log the record does not name. The log files open are kept by name, so that
+// the watcher reads them through the engine's own handle.
+namespace {
+
+struct LogFile {
+    sqlite3_file base;  // its methods: kLogMethods
+    sqlite3_file* real; // the system layer's file, right after this one
+    char path[512];
+};
+
+sqlite3_vfs* systemLayer = nullptr;
+std::mutex openLogsMutex;
+std::multimap<std::string, sqlite3_file*> openLogs;
+// The error number of a header the watcher refused, for the engine's question after the failure.
+thread_local int refusedError = 0;
+
+sqlite3_file* realOf(sqlite3_file* file) {
+    return reinterpret_cast<LogFile*>(file)->real;
+}
+
+int logClose(sqlite3_file* file) {
+    auto* log = reinterpret_cast<LogFile*>(file);
+    {
+        const std::lock_guard lock(openLogsMutex);
+        for (auto [at, end] = openLogs.equal_range(log->path); at != end; ++at)
+            if (at->second == log->real) {
+                openLogs.erase(at);
+                break;
+            }
+    }
+    return log->real->pMethods ? log->real->pMethods->xClose(log->real) : SQLITE_OK;
+}
+int logRead(sqlite3_file* f, void* into, int count, sqlite3_int64 at) {
+    return realOf(f)->pMethods->xRead(realOf(f), into, count, at);
+}
+int logWrite(sqlite3_file* f, const void* bytes, int count, sqlite3_int64 at) {
+    if (at == 0 && count == 32 && fileWrites) {
+        auto* log = reinterpret_cast<LogFile*>(f);
+        const QString database = QFile::decodeName(log->path).chopped(4); // "-wal"
+        if (fileWrites->watches(database))
+            if (const int error = fileWrites->logBegins(
+                    database, QByteArray(static_cast<const char*>(bytes), count))) {
+                refusedError = error;
+                return SQLITE_IOERR_WRITE;
+            }
+    }
+    return realOf(f)->pMethods->xWrite(realOf(f), bytes, count, at);
+}
+int logTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int logSync(sqlite3_file* f, int flags) {
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int logFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int logLock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int logUnlock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
+int logCheckReservedLock(sqlite3_file* f, int* out) {
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int logFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int logSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int logDeviceCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+int logShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+}
+int logShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
+void logShmBarrier(sqlite3_file* f) {
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
+int logShmUnmap(sqlite3_file* f, int remove) {
+    return realOf(f)->pMethods->xShmUnmap(realOf(f), remove);
+}
+int logFetch(sqlite3_file* f, sqlite3_int64 at, int count, void** out) {
+    return realOf(f)->pMethods->xFetch(realOf(f), at, count, out);
+}
+int logUnfetch(sqlite3_file* f, sqlite3_int64 at, void* page) {
+    return realOf(f)->pMethods->xUnfetch(realOf(f), at, page);
+}
+
+const sqlite3_io_methods kLogMethods = {3,
+                                        logClose,
+                                        logRead,
+                                        logWrite,
+                                        logTruncate,
+                                        logSync,
+                                        logFileSize,
+                                        logLock,
+                                        logUnlock,
+                                        logCheckReservedLock,
+                                        logFileControl,
+                                        logSectorSize,
+                                        logDeviceCharacteristics,
+                                        logShmMap,
+                                        logShmLock,
+                                        logShmBarrier,
+                                        logShmUnmap,
+                                        logFetch,
+                                        logUnfetch};
+
+int layerOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    // Every file but a log is the system layer's own, in the room the engine gave.
+    if (!(flags & SQLITE_OPEN_WAL) || !name || std::strlen(name) >= sizeof(LogFile::path))
+        return systemLayer->xOpen(systemLayer, name, file, flags, outFlags);
+    auto* log = reinterpret_cast<LogFile*>(file);
+    log->base.pMethods = nullptr;
+    log->real = reinterpret_cast<sqlite3_file*>(log + 1);
+    std::strcpy(log->path, name);
+    const int rc = systemLayer->xOpen(systemLayer, name, log->real, flags, outFlags);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (!log->real->pMethods || log->real->pMethods->iVersion < 3) {
+        if (log->real->pMethods)
+            log->real->pMethods->xClose(log->real);
+        return systemLayer->xOpen(systemLayer, name, file, flags, outFlags);
+    }
+    // Known by the file it is, wherever the name given leads.
+    if (char* real = ::realpath(name, nullptr)) {
+        if (std::strlen(real) < sizeof(LogFile::path))
+            std::strcpy(log->path, real);
+        std::free(real);
+    }
+    {
+        const std::lock_guard lock(openLogsMutex);
+        openLogs.emplace(log->path, log->real);
+    }
+    log->base.pMethods = &kLogMethods;
+    return SQLITE_OK;
+}
+int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return systemLayer->xDelete(systemLayer, name, syncDir);
+}
+int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return systemLayer->xAccess(systemLayer, name, flags, out);
+}
+int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    return systemLayer->xFullPathname(systemLayer, name, size, out);
+}
+void* layerDlOpen(sqlite3_vfs*, const char* name) {
+    return systemLayer->xDlOpen(systemLayer, name);
+}
+void layerDlError(sqlite3_vfs*, int size, char* out) {
+    systemLayer->xDlError(systemLayer, size, out);
+}
+void (*layerDlSym(sqlite3_vfs*, void* handle, const char* name))(void) {
+    return systemLayer->xDlSym(systemLayer, handle, name);
+}
+void layerDlClose(sqlite3_vfs*, void* handle) {
+    systemLayer->xDlClose(systemLayer, handle);
+}
+int layerRandomness(sqlite3_vfs*, int size, char* out) {
+    return systemLayer->xRandomness(systemLayer, size, out);
+}
+int layerSleep(sqlite3_vfs*, int micros) {
+    return systemLayer->xSleep(systemLayer, micros);
+}
+int layerCurrentTime(sqlite3_vfs*, double* out) {
+    return systemLayer->xCurrentTime(systemLayer, out);
+}
+int layerGetLastError(sqlite3_vfs*, int size, char* out) {
+    if (const int error = std::exchange(refusedError, 0))
+        return error;
+    return systemLayer->xGetLastError(systemLayer, size, out);
+}
+int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return systemLayer->xCurrentTimeInt64(systemLayer, out);
+}
+int layerSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
+    return systemLayer->xSetSystemCall(systemLayer, name, call);
+}
+sqlite3_syscall_ptr layerGetSystemCall(sqlite3_vfs*, const char* name) {
+    return systemLayer->xGetSystemCall(systemLayer, name);
+}
+const char* layerNextSystemCall(sqlite3_vfs*, const char* name) {
+    return systemLayer->xNextSystemCall(systemLayer, name);
+}
+
+// The layer's name, registered at its first use (not as the default: reads as they lie do not go
+// through it).
+const char* tiedLayer() {
+    static sqlite3_vfs layer = [] {
+        sqlite3_initialize();
+        systemLayer = sqlite3_vfs_find("unix");
+        sqlite3_vfs made{};
+        if (!systemLayer)
+            return made;
+        made.iVersion = 3;
+        made.szOsFile = int(sizeof(LogFile)) + systemLayer->szOsFile;
+        made.mxPathname = systemLayer->mxPathname;
+        made.zName = "veq-log";
+        made.xOpen = layerOpen;
+        made.xDelete = layerDelete;
+        made.xAccess = layerAccess;
+        made.xFullPathname = layerFullPathname;
+        made.xDlOpen = layerDlOpen;
+        made.xDlError = layerDlError;
+        made.xDlSym = layerDlSym;
+        made.xDlClose = layerDlClose;
+        made.xRandomness = layerRandomness;
+        made.xSleep = layerSleep;
+        made.xCurrentTime = layerCurrentTime;
+        made.xGetLastError = layerGetLastError;
+        made.xCurrentTimeInt64 = layerCurrentTimeInt64;
+        made.xSetSystemCall = layerSetSystemCall;
+        made.xGetSystemCall = layerGetSystemCall;
+        made.xNextSystemCall = layerNextSystemCall;
+        return made;
+    }();
+    static const bool registered = layer.xOpen && sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
+    return registered ? layer.zName : nullptr;
+}
+
+} // namespace
+
+bool Database::logOpenHere(const QString& wal) {
+    const std::string name = QFile::encodeName(QFileInfo(wal).canonicalFilePath()).toStdString();
+    const std::lock_guard lock(openLogsMutex);
+    return !name.empty() && openLogs.count(name) > 0;
+}
+
+bool Database::readOpenLog(const QString& wal, qint64 at, char* into, qint64 count) {
+    const std::string name = QFile::encodeName(QFileInfo(wal).canonicalFilePath()).toStdString();
+    const std::lock_guard lock(openLogsMutex);
+    const auto found = openLogs.find(name);
+    if (name.empty() || found == openLogs.end())
+        return false;
+    sqlite3_file* file = found->second;
+    return file->pMethods->xRead(file, into, int(count), at) == SQLITE_OK;
+}
+
 Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::move(path)) {}
 
 Database::~Database() {
     if (inTransaction_)
         sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-    // The file's last connection copies the log into it as it closes.
+    // The file's last connection copies the log into it as it closes. Unmarked (the record could
+    // not be written), it closes all the same: a kill inside that copy leaves a file the record
+    // does not tie the log to, and the next start keeps the log whole instead of reading it in.
     const bool watched = watched_ && fileWrites;
     if (watched)
-        fileWrites->writing(path_);
+        (void)fileWrites->writing(path_);
     sqlite3_close_v2(handle_);
     if (watched)
         fileWrites->written(path_);
@@ -360,9 +619,10 @@ Database::~Database() {
 int Database::logCommitted(void* self, sqlite3* handle, const char* schema, int frames) {
     auto* db = static_cast<Database*>(self);
     // As the engine's own automatic checkpoint does, once the mark of it is kept.
-    if (frames < kCheckpointFrames || !fileWrites || !fileWrites->writing(db->path_))
+    if (frames < kCheckpointFrames || !fileWrites)
         return SQLITE_OK;
-    sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (fileWrites->writing(db->path_) == 0)
+        sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     fileWrites->written(db->path_);
     return SQLITE_OK;
 }
@@ -370,7 +630,17 @@ int Database::logCommitted(void* self, sqlite3* handle, const char* schema, int 
 void Database::checkpoint() {
     const bool watched = watched_ && fileWrites;
     if (watched)
-        fileWrites->writing(path_);
+        if (const int error = fileWrites->writing(path_)) {
+            fileWrites->written(path_);
+            // Not marked, not run: the file is left as the record names it.
+            throw EngineError(kCannotOpenDatabase,
+                              QStringLiteral("The record beside '%1' could not be written before "
+                                             "the log was copied into it.")
+                                  .arg(path_))
+                .at({}, {}, refusalOfSystemError(error))
+                .failingIn(EngineError::FailedCall::Write)
+                .withSystemError(error);
+        }
     try {
         query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (...) {

@@ -60,14 +60,18 @@ private:
 // pages copied into the file (a checkpoint, in a commit that fills the log or in the close of the
 // file's last connection) and the file's switch to the log. A connection to a file that
 // `watches()` names tells `writing()` before each such act and `written()` once it ended, however
-// it ended: a kill between the two leaves the mark of the act under way. `writing()` returns false
-// when the mark could not be kept: a checkpoint of the connection's own is then left for later.
+// it ended: a kill between the two leaves the mark of the act under way. `writing()` returns the
+// system's error number when the mark could not be kept (0 when kept): the checkpoint is then not
+// run (left for later, or refused with that cause). `logBegins()` is told the header of each new
+// log of the file (its 32 bytes, the engine's identity of that log) before the engine writes it:
+// an error number refuses the write, and the save that was to begin the log fails with it.
 // Called on the connection's thread, never throwing.
 class FileWrites {
 public:
     virtual ~FileWrites() = default;
     virtual bool watches(const QString& path) = 0;
-    virtual bool writing(const QString& path) = 0;
+    virtual int logBegins(const QString& path, const QByteArray& header) = 0;
+    virtual int writing(const QString& path) = 0;
     virtual void written(const QString& path) = 0;
 };
 
@@ -110,6 +114,11 @@ public:
     // The one watcher of the writes above, for every connection opened after it is set (none:
     // no connection tells them).
     static void setFileWrites(FileWrites* writes);
+    // Whether a connection of this process has the log `wal` open, and its bytes read through that
+    // connection's own handle (no descriptor of the program's own opened and closed beside it):
+    // false when none has it open or fewer than `count` bytes are there at `at`.
+    static bool logOpenHere(const QString& wal);
+    static bool readOpenLog(const QString& wal, qint64 at, char* into, qint64 count);
 
     ~Database();
     Database(const Database&) = delete;

@@ -903,16 +903,17 @@ QString logOfAnotherFile(const QString& log, const QString& logAside, const QStr
             : QStringLiteral("O programa não as leu e abriu o banco de dados como ele está. Esse "
                              "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2.")
                   .arg(native(logAside), index);
-    return QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
-                          "alterações gravadas num banco de dados que não é o que está lá agora "
-                          "(o programa que as gravou foi interrompido sem fechá-lo): o arquivo "
-                          "\"%2\" foi trocado depois disso (por uma cópia, por exemplo) ou "
-                          "alterado fora do programa, e lidas nele essas alterações o estragariam. "
-                          "%3 Não "
-                          "o apague: essas alterações só estão nele, e voltam quando o banco de "
-                          "dados em que foram gravadas for aberto com esse arquivo ao lado, na "
-                          "mesma pasta, com os nomes \"%4\" (esse arquivo) e \"%5\" (o banco "
-                          "de dados).")
+    return QStringLiteral(
+               "O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+               "alterações gravadas num banco de dados que não é o que está lá agora "
+               "(o programa que as gravou foi interrompido sem fechá-lo): o arquivo "
+               "\"%2\" não é mais o banco de dados em que elas foram gravadas (outro foi "
+               "posto no lugar dele depois disso, uma cópia, por exemplo), e lidas nele "
+               "elas o misturariam com outro. %3 Não "
+               "o apague: essas alterações só estão nele, e voltam quando o banco de "
+               "dados em que foram gravadas for aberto com esse arquivo ao lado, na "
+               "mesma pasta, com os nomes \"%4\" (esse arquivo) e \"%5\" (o banco "
+               "de dados).")
         .arg(native(log), native(database), kept, QFileInfo(log).fileName(),
              QFileInfo(database).fileName());
 }
@@ -941,6 +942,53 @@ QString damagedLogKept(const QString& log, const QString& kept, const QString& d
         .arg(native(log), native(database), before)
         .arg(afterDamage)
         .arg(native(kept));
+}
+
+QString logNotKnown(const QString& log, const QString& logAside, const QString& indexAside,
+                    const QString& database) {
+    const QString index =
+        indexAside.isEmpty()
+            ? QString()
+            : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
+                  .arg(native(database), native(indexAside));
+    const QString names =
+        indexAside.isEmpty()
+            ? QStringLiteral("dê a esse arquivo de novo o nome \"%1\"")
+                  .arg(QFileInfo(log).fileName())
+            : QStringLiteral("dê a esses dois arquivos de novo os nomes \"%1\" e \"%2-shm\"")
+                  .arg(QFileInfo(log).fileName(), QFileInfo(database).fileName());
+    const QString known =
+        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
+                       "alterações gravadas que não estão no banco de dados (o programa que as "
+                       "gravou foi interrompido sem fechá-lo), e o programa não tem como saber se "
+                       "foram gravadas neste banco de dados, alterado depois disso por algo que "
+                       "não é este programa (uma versão anterior dele, outro computador, uma falha "
+                       "do disco), ou em outro, posto no lugar dele depois disso (uma cópia, por "
+                       "exemplo).")
+            .arg(native(log), native(database));
+    if (logAside.isEmpty())
+        return known + QStringLiteral(" O programa não as leu, e esse arquivo não foi alterado: "
+                                      "não o apague.");
+    return known + QStringLiteral(
+                       " Por isso não as leu e abriu o banco de dados como ele está. Esse "
+                       "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2. Não o "
+                       "apague. Se essas alterações são deste banco de dados e devem voltar para "
+                       "ele: feche o programa sem gravar nada, %3, na mesma pasta, e abra o "
+                       "programa de novo; ele reconhece esse arquivo, guarda ao lado uma cópia "
+                       "do banco de dados como ele está e lê nele essas alterações. Se não eram "
+                       "dele, essa cópia é o banco de dados de agora: basta pô-la no lugar dele.")
+                       .arg(native(logAside), index, names);
+}
+
+QString returnedLogRead(const QString& log, const QString& copy, const QString& database) {
+    return QStringLiteral("O arquivo \"%1\", posto de volta ao lado do banco de dados \"%2\", foi "
+                          "reconhecido e lido nele: as alterações que ele guardava estão no banco "
+                          "de dados agora. Antes disso, uma cópia do banco de dados como ele "
+                          "estava foi guardada ao lado com o nome \"%3\". Se o banco de dados não "
+                          "estiver certo, feche o programa, mova o arquivo \"%2\" para outra "
+                          "pasta, sem apagá-lo, dê a essa cópia o nome \"%4\" e abra o programa "
+                          "de novo.")
+        .arg(native(log), native(database), native(copy), QFileInfo(database).fileName());
 }
 
 QString lastSavesOnlyIn(const QString& database) {

@@ -173,6 +173,16 @@ QString logOfAnotherFile(const QString& log, const QString& logAside, const QStr
 // byte, was kept as `kept`: which saves are in it alone, and that it is kept.
 QString damagedLogKept(const QString& log, const QString& kept, const QString& database, int read,
                        int afterDamage);
+// The words for a log of saved changes beside the database `database` that the program cannot tell
+// whose it is (no record of it: written by an earlier version, by another program or computer, on
+// this file changed since or on another put in its place): nothing of it read, renamed `logAside`
+// with its index `indexAside` (empty when there was none), the database opened as it is; how to
+// read it in when it is this database's (the names given back), and what keeps the way back.
+QString logNotKnown(const QString& log, const QString& logAside, const QString& indexAside,
+                    const QString& database);
+// The words for a log set aside and given back its name beside the same file: read in, after a
+// copy of the database as it lay was kept as `copy`, and how to go back to that copy.
+QString returnedLogRead(const QString& log, const QString& copy, const QString& database);
 // The words that follow those for the damaged database `database` when this start read into it
 // the saves a program interrupted left in its log: the file alone holds them, and is to be kept.
 QString lastSavesOnlyIn(const QString& database);
