@@ -324,8 +324,9 @@ void frmMontrAmbntM::checkEquipment(QComboBox* combo, const QString& warning) {
             {s.NMUNCP, s.NSEQNC, kind_.itanqu, typeCode(), equipmentKind(), equipmentNumber()});
         if (rs.isEmpty())
             return;
-        ui::MsgBox(warning, ui::OkOnly + ui::Critical, kVEQ);
         refuse();
+        // The list named has the keyboard, not the button the refusal leaves on.
+        fieldError(warning, combo);
     });
 }
 

@@ -162,7 +162,10 @@ bool refuseUnsavableFields(QWidget* form) {
         if (!button)
             message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
                            .arg(trackedText(w));
-        MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        {
+            const BoxesFor speaking(w);
+            MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        }
         showWindowOf(w);
         w->setFocus(Qt::OtherFocusReason);
         return false;
@@ -203,6 +206,9 @@ SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
     const QPointer<QWidget> outerNamed = namedField;
     saving = true;
     namedField = nullptr;
+    // Every box of the save is the form's, however the save was pressed (the main screen's Sair
+    // included).
+    const BoxesFor speaking(form);
     struct Done {
         bool outer;
         QPointer<QWidget> named;

@@ -111,8 +111,9 @@ struct SaveOutcome {
 SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
                      const std::function<bool()>& write);
 
-// A check of the form's has refused, naming `field` (its box was shown): the field's window shown,
-// the field enabled and given the keyboard; a save under way (saveForm) knows it was named.
+// A check of the form's has refused, naming `field` (its box was shown): the field's form brought
+// in front (FormScope.h showWindowOf), the field enabled and given the keyboard; a save under way
+// (saveForm) knows it was named.
 void nameRefusedField(QWidget* field);
 
 } // namespace veq::ui
