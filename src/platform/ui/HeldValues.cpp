@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 namespace veq::ui {
 
@@ -186,7 +187,10 @@ namespace {
 // Whether a save is under way (saveForm), and the field its checks named when one refused.
 bool saving = false;
 QPointer<QWidget> namedField;
+bool naming = false;
 } // namespace
+
+bool namingARefusedField() { return naming; }
 
 void nameRefusedField(QWidget* field) {
     if (!field)
@@ -194,7 +198,9 @@ void nameRefusedField(QWidget* field) {
     // The keys go back to the field's window, whichever the box closed onto.
     showWindowOf(field);
     field->setEnabled(true);
+    const bool outer = std::exchange(naming, true);
     field->setFocus(Qt::OtherFocusReason);
+    naming = outer;
     if (saving)
         namedField = field;
 }

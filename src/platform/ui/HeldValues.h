@@ -115,5 +115,9 @@ SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
 // in front (FormScope.h showWindowOf), the field enabled and given the keyboard; a save under way
 // (saveForm) knows it was named.
 void nameRefusedField(QWidget* field);
+// Whether the keyboard is going to a field a check named (nameRefusedField): the field it leaves
+// is left by the check, not by the operator, and a check of that field's as it is left speaks
+// without taking the keyboard back.
+bool namingARefusedField();
 
 } // namespace veq::ui
