@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace veq::test {
 
@@ -324,7 +324,8 @@ TEST_P(StoredTankNamed, TheTankListKeepsTheKeyboard) {
         EXPECT_EQ(over.data(), &form) << "a box shown over another window";
     EXPECT_EQ(QApplication::activeWindow(), form.window());
     EXPECT_EQ(area->activeSubWindow(), form.subWindow());
-    ASSERT_TRUE(QApplication::focusWidget() && ui::isPartOf(QApplication::focusWidget(), m.cmbTANQU))
+    ASSERT_TRUE(QApplication::focusWidget() &&
+                ui::isPartOf(QApplication::focusWidget(), m.cmbTANQU))
         << "the keyboard is on "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("nothing"));

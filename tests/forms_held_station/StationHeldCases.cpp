@@ -14,11 +14,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
-#include <QDropEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -981,9 +981,9 @@ INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAsStored,
 struct DroppedFromAnotherProgram {
     const char* name;
     QLineEdit* (*box)(); // the box the text is dropped on: a text box, or a list's own box
-    QString dropped; // onto the emptied box
-    QString typed;   // typed at once after the box
-    QString shown;  // what the field then shows
+    QString dropped;     // onto the emptied box
+    QString typed;       // typed at once after the box
+    QString shown;       // what the field then shows
     const char* column;
     // Whether the keyboard was left in another field of the form first (an emptied list is
     // refused as it is left: it keeps it).
@@ -998,9 +998,8 @@ const DroppedFromAnotherProgram kDroppedFromAnotherProgram[] = {
      QStringLiteral("RUA\nDAS FLORES"), QStringLiteral(" 2"), QStringLiteral("RUA DAS FLORES 2"),
      "DLOGRD", true},
     // (A line break at a name's end is a blank the name loses with another box.)
-    {"MunicipalityWithASignItCannotHold",
-     [] { return people().block->cmbNMUNCP->lineEdit(); }, QStringLiteral("AMERI¬CANA"), QString(),
-     QStringLiteral("AMERICANA"), "DMUNCPRESPN", false},
+    {"MunicipalityWithASignItCannotHold", [] { return people().block->cmbNMUNCP->lineEdit(); },
+     QStringLiteral("AMERI¬CANA"), QString(), QStringLiteral("AMERICANA"), "DMUNCPRESPN", false},
 };
 
 std::string droppedName(const ::testing::TestParamInfo<DroppedFromAnotherProgram>& info) {

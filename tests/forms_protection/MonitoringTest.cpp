@@ -103,7 +103,8 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
         test::leaveTo(m.cmbTIPOMONTR);
         EXPECT_EQ(fecharOnly(m), c.warns);
         if (c.warns)
-            EXPECT_EQ(QApplication::focusWidget(), m.cmbTANQU) << "the tank list keeps the keyboard";
+            EXPECT_EQ(QApplication::focusWidget(), m.cmbTANQU)
+                << "the tank list keeps the keyboard";
         EXPECT_EQ(m.cmbTANQU->currentText(), QString::fromLatin1(c.tank)) << "the choice stays";
         if (c.warns) {
             // Ok decides: the same type on the same tank is refused.

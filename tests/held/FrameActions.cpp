@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,8 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTest>
 
@@ -124,7 +124,7 @@ QMdiSubWindow* statementListIn(QMdiArea* area) {
 
 QWidget* mainScreenBeside(QMdiArea* area) {
     if (auto* shown = area->window()->findChild<QWidget*>(QStringLiteral("mainScreen"),
-                                                           Qt::FindDirectChildrenOnly))
+                                                          Qt::FindDirectChildrenOnly))
         return shown;
     auto* screen = new MainScreenStandIn(area);
     screen->show();
@@ -166,7 +166,8 @@ void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
         clickMenuBar(menus, QStringLiteral("&Sair"));
         break;
     case SaveWay::SairBehindTheList: {
-        QMdiSubWindow* list = statementListIn(qobject_cast<ui::Form*>(form)->subWindow()->mdiArea());
+        QMdiSubWindow* list =
+            statementListIn(qobject_cast<ui::Form*>(form)->subWindow()->mdiArea());
         list->mdiArea()->setActiveSubWindow(list);
         list->widget()->setFocus();
         settle();

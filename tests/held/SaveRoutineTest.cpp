@@ -17,9 +17,8 @@ namespace veq::test {
 namespace {
 
 template <class Case, size_t N>
-std::vector<std::tuple<Case, SaveWay>> crossedWithEverySave(const std::vector<Case>& cases,
-                                                            bool withContinuar,
-                                                            const SaveWay (&ways)[N]) {
+std::vector<std::tuple<Case, SaveWay>>
+crossedWithEverySave(const std::vector<Case>& cases, bool withContinuar, const SaveWay (&ways)[N]) {
     std::vector<std::tuple<Case, SaveWay>> all;
     for (const Case& c : cases) {
         for (const SaveWay way : ways)
@@ -62,9 +61,8 @@ void expectInFront(QWidget* form, const ScriptedDialogs& boxes) {
     ASSERT_NE(shown->subWindow(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), form->window())
         << "active: "
-        << (QApplication::activeWindow()
-                ? QApplication::activeWindow()->windowTitle().toStdString()
-                : std::string("none"));
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                         : std::string("none"));
     EXPECT_EQ(shown->subWindow()->mdiArea()->activeSubWindow(), shown->subWindow());
     EXPECT_FALSE(shown->subWindow()->isMinimized());
     for (const QPointer<QWidget>& over : boxes.shownOver())

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-
 namespace veq::ui {
 
 // Message-box style as a sum of button set, icon and default button, with the old values so

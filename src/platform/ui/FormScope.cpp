@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QPointer>
-#include <QTimer>
-#include <set>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <set>
 
 namespace veq::ui {
 

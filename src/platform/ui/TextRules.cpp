@@ -620,8 +620,7 @@ void tellAfterEdit(QWidget* field) {
             // The field's form's box: a drop from another program activates none of the
             // program's windows, and the box is still shown over the form.
             const BoxesFor speaking(field);
-            MsgBox(said.join(QStringLiteral("\r\n")), OkOnly + Exclamation,
-                   QStringLiteral("VEQ"));
+            MsgBox(said.join(QStringLiteral("\r\n")), OkOnly + Exclamation, QStringLiteral("VEQ"));
         }
         // The operator checks the text where it went: the field has the keyboard.
         if (field && formOf(field) && field->isEnabled() && field->isVisible()) {
