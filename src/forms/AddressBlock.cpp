@@ -134,8 +134,7 @@ void wireDDD(QLineEdit* box, const QString& message, int style, bool required) {
             return;
         if (text.isEmpty() || dddWrong(text)) {
             cancel = true;
-            ui::MsgBox(message, ui::OkOnly + style, QStringLiteral("VEQ"));
-            focusField(box);
+            fieldError(message, box, style);
             return;
         }
         ui::showAnewAsOneEdit(box, formatDDD(text));
@@ -446,12 +445,10 @@ void AddressBlock::chooseMunicipality(int index) {
         const std::optional<QString> message = consscep(cep, number);
         if (number <= 99) {
             ui::restorePointer();
-            ui::MsgBox(rules_.otherStatePrompt, ui::OkOnly + rules_.otherStateStyle,
-                       QStringLiteral("VEQ"));
+            fieldError(rules_.otherStatePrompt, cmbNMUNCP, rules_.otherStateStyle);
             const db::Recordset state = dbVurez().query(
                 QStringLiteral("SELECT DRESMDMUNCP FROM MUNCP WHERE NMUNCP = ?"), {number});
             cmbNMUNCP->setEditText(QString());
-            focusField(cmbNMUNCP);
             txtMUNCPUF->setText(state.isEmpty() ? QString() : state.at(0, 0).toString());
         } else {
             txtMUNCPUF->setText(QStringLiteral("SP"));
@@ -507,8 +504,7 @@ bool AddressBlock::takesAnyName() const {
 
 void AddressBlock::refuseMunicipality(const QString& message, bool& cancel) {
     cancel = true;
-    ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-    cmbNMUNCP->setFocus();
+    fieldError(message, cmbNMUNCP);
 }
 
 void AddressBlock::txtCCEP_Validate(bool& cancel) {

@@ -120,9 +120,7 @@ bool checkOwner(const AddressBlock& prop) {
     // This one box is a plain one.
     const auto cep = consscep(prop.txtCCEP->Text(), prop.municipio());
     if (cep && !cep->isEmpty()) {
-        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly,
-                   QStringLiteral("VEQ"));
-        focusField(prop.txtCCEP);
+        fieldError(QStringLiteral("CEP Inválido para o Município"), prop.txtCCEP, 0);
         return false;
     }
     return runChecks({

@@ -22,7 +22,11 @@ void leadTo(QWidget* next) {
 }
 
 void fieldError(const QString& message, QWidget* field, int icon) {
-    ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
+    {
+        // The box is the field's form's: over it, and the form in front once it closes.
+        const ui::BoxesFor speaking(field);
+        ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
+    }
     // The field named has the keyboard, whichever window the box closed onto; a save under way
     // leaves it there.
     ui::nameRefusedField(field);

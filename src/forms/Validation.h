@@ -41,12 +41,16 @@ struct Check {
 
 bool runChecks(std::initializer_list<Check> checks);
 
-// A box titled "VEQ" with the message (critical unless `icon` says otherwise), then the field
-// (when given) is enabled and focused, its window shown and made the active one.
+// The one way a check names a field, whatever check it is (the form's at the save, a field's own as
+// it is left, a leave check run again by the save): a box titled "VEQ" with the message (critical
+// unless `icon` says otherwise; 0 a plain box), the field's form's own (shown over it), then the
+// field (when given) is enabled and has the keyboard with its form in front (ui::nameRefusedField),
+// whichever window the box closed onto.
 void fieldError(const QString& message, QWidget* field, int icon = ui::Critical);
 
 // Enables the widget and gives it the focus (its window's focus widget even while the window is
-// not active, so the focus is where the user will type next).
+// not active, so the focus is where the user will type next): where a form leads the operator on,
+// never after a box (a check naming a field goes through fieldError).
 void focusField(QWidget* field);
 
 // Leads the operator on to `next` (enabled and focused), as a field's rules do when an entry is

@@ -412,6 +412,47 @@ INSTANTIATE_TEST_SUITE_P(Environment, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kEnvironmentCheckedSaves)),
                          RefusedEntryAtACheckedSaveName());
 
+// The delivery's name and its representative's role emptied, the quantity changed: each check
+// names its field, which has the keyboard after the box with its form in front, however the save
+// came (the main screen's Sair included), and the role typed at once is stored.
+const std::vector<FormCheckCase> kDeliveryChecks = {
+    {"DeliveryRoleEmptied",
+     storeDelivery,
+     openDelivery,
+     DELIVERY_FIELD(txtDCARGO),
+     {},
+     "Preenchimento obrigatório do Cargo do Representante do Empreendimento",
+     QStringLiteral("GERENTE X"),
+     kDeliveryRows,
+     "DCARGO",
+     QStringLiteral("GERENTE X")},
+    {"DeliveryNameEmptied",
+     storeDelivery,
+     openDelivery,
+     DELIVERY_FIELD(txtDNOME),
+     {},
+     "Preenchimento obrigatório do campo Nome",
+     QStringLiteral("MARIA"),
+     kDeliveryRows,
+     "DNOME",
+     QStringLiteral("MARIA")},
+    {"DeliveryRoleEmptiedThenALetterInTheQuantity",
+     storeDelivery,
+     openDelivery,
+     DELIVERY_FIELD(txtDCARGO),
+     {},
+     "Preenchimento obrigatório do Cargo do Representante do Empreendimento",
+     QStringLiteral("GERENTE X"),
+     kDeliveryRows,
+     "DCARGO",
+     QStringLiteral("GERENTE X"),
+     DELIVERY_FIELD(txtNQUANT),
+     QStringLiteral("351x")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delivery, FormCheckSave,
+                         ::testing::ValuesIn(everySaveOf(kDeliveryChecks, true)), FormCheckName());
+
 } // namespace
 
 } // namespace veq::test

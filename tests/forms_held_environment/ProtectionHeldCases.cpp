@@ -7,11 +7,16 @@
 #include "forms/protection/frmVurezProtcCatdc.h"
 #include "forms/protection/frmVurezProtcCatdcM.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/MaskEdBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 namespace veq::test {
 
@@ -283,6 +288,62 @@ INSTANTIATE_TEST_SUITE_P(Monitoring, GivingUpSilently,
                          ::testing::Combine(::testing::ValuesIn(kMonitoringGivenUp),
                                             ::testing::ValuesIn(kEveryGivingUp)),
                          GivingUpName());
+
+// The same new item, its tank list left (by Tab, or by a press of Ok as the operator presses it):
+// the list's check says the tank has that type already, in a box shown over the form, and however
+// the box closes (onto the main screen) the form is in front with the keyboard in the tank list,
+// not on a button: Down chooses the next tank there.
+enum class TankLeft { ByTab, ByOkClicked, ByAltO, ByEnter };
+class StoredTankNamed : public HeldFixture, public ::testing::WithParamInterface<TankLeft> {};
+
+TEST_P(StoredTankNamed, TheTankListKeepsTheKeyboard) {
+    storeTankMonitoring(*this);
+    dialogs->closingOnto(mainScreenBeside(area));
+    ui::Form& form = enterStoredTankMonitoring(*this);
+    frmVurezMontrAmbntM& m = monitoring();
+    focus(m.cmbTANQU);
+    dialogs->expectMessage(m.kind().tankWarning);
+    switch (GetParam()) {
+    case TankLeft::ByTab:
+        QTest::keyClick(m.cmbTANQU, Qt::Key_Tab);
+        settle();
+        break;
+    case TankLeft::ByOkClicked:
+        press(m.cmdOk, m.cmbTANQU, Press::Mouse);
+        break;
+    case TankLeft::ByAltO:
+        press(m.cmdOk, m.cmbTANQU, Press::Accelerator);
+        break;
+    case TankLeft::ByEnter:
+        press(m.cmdOk, m.cmbTANQU, Press::Enter);
+        break;
+    }
+    dialogs->verifyDone();
+    ASSERT_TRUE(form.isLoaded());
+    for (const QPointer<QWidget>& over : dialogs->shownOver())
+        EXPECT_EQ(over.data(), &form) << "a box shown over another window";
+    EXPECT_EQ(QApplication::activeWindow(), form.window());
+    EXPECT_EQ(area->activeSubWindow(), form.subWindow());
+    ASSERT_TRUE(QApplication::focusWidget() &&
+                ui::isPartOf(QApplication::focusWidget(), m.cmbTANQU))
+        << "the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m.cmbTANQU->currentText().toStdString(), "03-T3");
+}
+
+std::string tankLeftName(const ::testing::TestParamInfo<TankLeft>& info) {
+    static const char* const names[] = {"LeftByTab", "LeftByOkClicked", "LeftByAltO",
+                                        "LeftByEnter"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitoring, StoredTankNamed,
+                         ::testing::Values(TankLeft::ByTab, TankLeft::ByOkClicked, TankLeft::ByAltO,
+                                           TankLeft::ByEnter),
+                         tankLeftName);
 
 // ---- containment basin: "Outros" lining, its text the field to change ----
 
@@ -586,6 +647,17 @@ const std::vector<FormCheckCase> kProtectionChecks = {
      QStringLiteral("FITA"),
      []() -> QWidget* { return protection().mskAMANTNULTMA; },
      QStringLiteral("05082019x")},
+    // A day the month has not: the date's own check, run again by the save, names it.
+    {"LastDateOfNoDay",
+     storeProtection,
+     openProtection,
+     []() -> QWidget* { return protection().mskAMANTNULTMA; },
+     QStringLiteral("31022019"),
+     "Preenchimento Incorreto da Última Data.",
+     QStringLiteral("\b\b\b\b\b\b\b\b05082019"),
+     kTankRows,
+     "AMANTNULTMA",
+     QStringLiteral("2019-08-05")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Protection, FormCheckSave,

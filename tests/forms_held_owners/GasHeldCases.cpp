@@ -378,6 +378,24 @@ INSTANTIATE_TEST_SUITE_P(GasBatteries, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kBatteryCheckedSaves)),
                          RefusedEntryAtACheckedSaveName());
 
+// The compressor's identification emptied: the check names it, and it has the keyboard after the
+// box with its form in front, however the save came; what is typed at once is stored.
+const std::vector<FormCheckCase> kCompressorChecks = {
+    {"CompressorIdentificationEmptied",
+     storeCompressor,
+     openCompressor,
+     []() -> QWidget* { return compressor().txtNIDENT; },
+     {},
+     "Preenchimento Obrigatório da Identificação.",
+     QStringLiteral("COMP 9"),
+     "SELECT * FROM TB_POSTOGASCOMPR",
+     "NIDENT",
+     QStringLiteral("COMP 9")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GasCompressors, FormCheckSave,
+                         ::testing::ValuesIn(everySaveOf(kCompressorChecks)), FormCheckName());
+
 } // namespace
 
 } // namespace veq::test

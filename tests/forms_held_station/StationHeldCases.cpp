@@ -7,11 +7,18 @@
 #include "forms/station/frmVurezRespnContt.h"
 #include "forms/station/frmVurezUSOOCUPCSOLO.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextRules.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -939,6 +946,17 @@ const std::vector<FormCheckCase> kPeopleChecks = {
      QStringLiteral("SSPX"),
      PEOPLE_FIELD(block->txtNLOGRD),
      QStringLiteral("13,")},
+    // A code of one digit: the code's own check, run again by the save, names it.
+    {"ResponsibleAreaCodeOfOneDigit",
+     storeResponsible,
+     openResponsible,
+     PEOPLE_FIELD(block->txtNDDD),
+     QStringLiteral("1"),
+     "DDD",
+     QStringLiteral("9"),
+     kResponsibleRows,
+     "NDDD",
+     QStringLiteral("19")},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, FormCheckSave,
@@ -955,6 +973,104 @@ const std::vector<TypedSequenceCase> kStationEntriesAsStored = {
 INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAsStored,
                          ::testing::ValuesIn(everySaveOf(kStationEntriesAsStored)),
                          RefusedEntryAsStoredName());
+
+// A text dropped from another program's window (no window of the program active) that holds what
+// a field of the statement cannot (a line break): the box that tells what was taken out is the
+// form's, shown over it, and after its OK the form is in front with the keyboard in the field the
+// text went into; the keys typed then go there, and Alt+O saves what the field shows.
+struct DroppedFromAnotherProgram {
+    const char* name;
+    QLineEdit* (*box)(); // the box the text is dropped on: a text box, or a list's own box
+    QString dropped;     // onto the emptied box
+    QString typed;       // typed at once after the box
+    QString shown;       // what the field then shows
+    const char* column;
+    // Whether the keyboard was left in another field of the form first (an emptied list is
+    // refused as it is left: it keeps it).
+    bool keyboardElsewhere;
+};
+void PrintTo(const DroppedFromAnotherProgram& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DroppedFromAnotherProgram kDroppedFromAnotherProgram[] = {
+    {"AddressWithALineBreak", [] { return qobject_cast<QLineEdit*>(people().block->txtDLOGRD); },
+     QStringLiteral("RUA\nDAS FLORES"), QStringLiteral(" 2"), QStringLiteral("RUA DAS FLORES 2"),
+     "DLOGRD", true},
+    // (A line break at a name's end is a blank the name loses with another box.)
+    {"MunicipalityWithASignItCannotHold", [] { return people().block->cmbNMUNCP->lineEdit(); },
+     QStringLiteral("AMERI¬CANA"), QString(), QStringLiteral("AMERICANA"), "DMUNCPRESPN", false},
+};
+
+std::string droppedName(const ::testing::TestParamInfo<DroppedFromAnotherProgram>& info) {
+    return info.param.name;
+}
+
+class DroppedFromAnotherProgramTest
+    : public HeldFixture,
+      public ::testing::WithParamInterface<DroppedFromAnotherProgram> {};
+
+TEST_P(DroppedFromAnotherProgramTest, TheBoxIsTheFormsAndTheFieldKeepsTheKeyboard) {
+    const DroppedFromAnotherProgram& c = GetParam();
+    storeResponsible(*this);
+    const HeldScene scene = openResponsible(*this);
+    QLineEdit* box = c.box();
+    ASSERT_NE(box, nullptr);
+    QWidget* form = ui::formOf(box);
+    // The field that has the keyboard as the operator types into the box (a list's own box: the
+    // list).
+    QWidget* field = box->focusProxy() ? box->focusProxy() : box;
+    focus(field);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    // The operator then went to another program, and drags the text from its window onto the
+    // field.
+    if (c.keyboardElsewhere)
+        focus(scene.other);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Outro programa"));
+    other.resize(320, 200);
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    settle();
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    dialogs->expectMessage(ui::kDroppedCharactersMessage, ui::Ok);
+    QMimeData data;
+    data.setText(c.dropped);
+    const QPoint at(box->width() / 2, box->height() / 2);
+    QDragEnterEvent entering(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &entering);
+    QDragMoveEvent moving(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &moving);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    settle();
+    dialogs->verifyDone();
+    ASSERT_EQ(dialogs->shownOver().size(), 1U);
+    EXPECT_EQ(dialogs->shownOver().front().data(), form) << "the box was not shown over the form";
+
+    EXPECT_EQ(QApplication::activeWindow(), form->window());
+    EXPECT_EQ(area->activeSubWindow(), qobject_cast<ui::Form*>(form)->subWindow());
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    settle();
+    EXPECT_EQ(box->text().toStdString(), c.shown.toStdString());
+
+    dialogs->expectMessage(scene.success);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    settle();
+    dialogs->verifyDone();
+    EXPECT_EQ(storedText(read(QString::fromLatin1(kResponsibleRows)), c.column).toStdString(),
+              c.shown.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(People, DroppedFromAnotherProgramTest,
+                         ::testing::ValuesIn(kDroppedFromAnotherProgram), droppedName);
 
 } // namespace
 

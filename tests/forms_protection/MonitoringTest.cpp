@@ -102,11 +102,17 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
                 ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
         test::leaveTo(m.cmbTIPOMONTR);
         EXPECT_EQ(fecharOnly(m), c.warns);
+        if (c.warns)
+            EXPECT_EQ(QApplication::focusWidget(), m.cmbTANQU)
+                << "the tank list keeps the keyboard";
         EXPECT_EQ(m.cmbTANQU->currentText(), QString::fromLatin1(c.tank)) << "the choice stays";
         if (c.warns) {
             // Ok decides: the same type on the same tank is refused.
             dialogs->expectMessage(QStringLiteral("Tipo de Monitoramento Ambiental já está "
                                                   "cadastrado, preencha com outro tipo"));
+            // The focus moving to the type leaves the tank, which warns in its turn.
+            dialogs->expectMessage(
+                QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
             // The warning turned Ok off, so no click reaches it: its handler refuses as well.
             m.cmdOk_Click();
             EXPECT_EQ(m.focusWidget(), m.cmbTIPOMONTR);
@@ -473,7 +479,8 @@ TEST_F(MonitoringTest, ATabOutOfTheTankListRunsItsRule) {
     test::settle();
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_TRUE(fecharOnly(m)) << "the tank already monitored is refused";
-    EXPECT_EQ(QApplication::focusWidget(), m.cmdFechar);
+    // The keyboard stays in the list the warning names, not on the button left on.
+    EXPECT_EQ(QApplication::focusWidget(), m.cmbTANQU);
 }
 
 // However the type is chosen and its list left, the choice counts at once: "Poço de

@@ -51,7 +51,7 @@ everySaveOf(const std::vector<CheckedLeaveCase>& cases) {
 
 void HeldFixture::saveRefused(SaveWay way, const HeldScene& scene, QMenuBar* menus,
                               QLineEdit* field, const QString& words, const StoredRows& before,
-                              const char* rows) {
+                              const char* rows, bool selected) {
     if (asksFirst(way))
         dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::Yes);
     dialogs->expectMessageContaining(words);
@@ -60,7 +60,8 @@ void HeldFixture::saveRefused(SaveWay way, const HeldScene& scene, QMenuBar* men
     ASSERT_TRUE(qobject_cast<ui::Form*>(ui::formOf(field))->isLoaded());
     expectKeptBut(before, read(QString::fromLatin1(rows)), QString());
     ASSERT_EQ(QApplication::focusWidget(), field);
-    EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
+    if (selected)
+        EXPECT_EQ(field->selectedText().toStdString(), field->displayText().toStdString());
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
+#include <QTableWidget>
 #include <QTest>
 
 // The frame around the forms, as the operator works it: a form's title bar and the menu bar.
@@ -60,8 +63,72 @@ void clickMenuBar(QMenuBar* bar, const QString& caption) {
 }
 
 bool asksFirst(SaveWay way) {
-    return way == SaveWay::CloseButton || way == SaveWay::CtrlF4 || way == SaveWay::Sair ||
-           way == SaveWay::Continuar;
+    switch (way) {
+    case SaveWay::OkClicked:
+    case SaveWay::AltO:
+    case SaveWay::Enter:
+    case SaveWay::KeypadEnter:
+        return false;
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+// The list's grid: a window of the frame's that stays open when the frame's Sair closes the forms.
+class ListStandIn : public QTableWidget {
+public:
+    ListStandIn() : QTableWidget(3, 2) {
+        setObjectName(QStringLiteral("statementList"));
+        setWindowTitle(QStringLiteral("Declarações"));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class MainScreenStandIn : public QWidget {
+public:
+    MainScreenStandIn(QMdiArea* area) : QWidget(area->window(), Qt::Window), area_(area) {
+        setObjectName(QStringLiteral("mainScreen"));
+        setWindowTitle(QStringLiteral("Tela Principal"));
+        auto* sair = new QPushButton(QStringLiteral("Sai&r"), this);
+        sair->setGeometry(10, 10, 120, 30);
+        connect(sair, &QPushButton::clicked, this, [this] { leave(); });
+        resize(300, 200);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_R)
+            leave();
+    }
+
+private:
+    void leave() { ui::unloadMdiChildren(area_); }
+    QMdiArea* area_;
+};
+
+} // namespace
+
+QMdiSubWindow* statementListIn(QMdiArea* area) {
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QStringLiteral("statementList"))
+            return sub;
+    QMdiSubWindow* sub = area->addSubWindow(new ListStandIn);
+    sub->resize(500, 300);
+    sub->show();
+    return sub;
+}
+
+QWidget* mainScreenBeside(QMdiArea* area) {
+    if (auto* shown = area->window()->findChild<QWidget*>(QStringLiteral("mainScreen"),
+                                                          Qt::FindDirectChildrenOnly))
+        return shown;
+    auto* screen = new MainScreenStandIn(area);
+    screen->show();
+    return screen;
 }
 
 void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
@@ -98,6 +165,36 @@ void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus) {
     case SaveWay::Sair:
         clickMenuBar(menus, QStringLiteral("&Sair"));
         break;
+    case SaveWay::SairBehindTheList: {
+        QMdiSubWindow* list =
+            statementListIn(qobject_cast<ui::Form*>(form)->subWindow()->mdiArea());
+        list->mdiArea()->setActiveSubWindow(list);
+        list->widget()->setFocus();
+        settle();
+        clickMenuBar(menus, QStringLiteral("&Sair"));
+        break;
+    }
+    case SaveWay::SairMinimised:
+        qobject_cast<ui::Form*>(form)->subWindow()->showMinimized();
+        settle();
+        clickMenuBar(menus, QStringLiteral("&Sair"));
+        break;
+    case SaveWay::MainScreenSair:
+    case SaveWay::MainScreenR: {
+        QWidget* screen = mainScreenBeside(qobject_cast<ui::Form*>(form)->subWindow()->mdiArea());
+        screen->raise();
+        screen->activateWindow();
+        QApplication::setActiveWindow(screen);
+        settle();
+        if (way == SaveWay::MainScreenR) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen,
+                            Qt::Key_R);
+            settle();
+        } else {
+            click(screen->findChild<QPushButton*>());
+        }
+        break;
+    }
     }
 }
 

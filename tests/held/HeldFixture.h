@@ -41,6 +41,7 @@ class QComboBox;
 class QLineEdit;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenuBar;
 class QWidget;
 
@@ -140,9 +141,10 @@ public:
     void saveScene(const HeldScene& scene, Press how);
     // Saves the form `way` says (the question answered Sim first where the way asks it), which
     // says `words` in its one box: nothing of `rows` changed from `before`, and the keyboard in
-    // `field`, its value selected.
+    // `field`, its value selected (unless `selected` is false: the caret where it was).
     void saveRefused(SaveWay way, const HeldScene& scene, QMenuBar* menus, QLineEdit* field,
-                     const QString& words, const StoredRows& before, const char* rows);
+                     const QString& words, const StoredRows& before, const char* rows,
+                     bool selected = true);
     // Every column of `after` holds what it held in `before`, byte for byte, but `changed`;
     // true when `changed` holds another value.
     bool expectKeptBut(const StoredRows& before, const StoredRows& after, const QString& changed);
@@ -450,7 +452,22 @@ struct RefusedEntryBetweenName {
 // behind another is saved there by Sair alone: the other ways bring it in front first (a click on
 // it, or its title bar for the keys), and it is then a form in sight.
 enum class Unseen { Minimised, Behind };
-enum class SaveWay { OkClicked, AltO, Enter, CloseButton, CtrlF4, Sair, KeypadEnter, Continuar };
+// The frame's Sair from a form behind the statement list or minimised, and the main screen's Sair
+// and its key R (the main screen active), close the frame as its Sair does.
+enum class SaveWay {
+    OkClicked,
+    AltO,
+    Enter,
+    CloseButton,
+    CtrlF4,
+    Sair,
+    KeypadEnter,
+    Continuar,
+    SairBehindTheList,
+    SairMinimised,
+    MainScreenSair,
+    MainScreenR
+};
 struct UnseenSave {
     Unseen unseen;
     SaveWay way;
@@ -488,8 +505,24 @@ QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area);
 void clickMenuBar(QMenuBar* bar, const QString& caption);
 // Saves the form in sight the way `way` says: Ok clicked, or pressed by Alt+O or Enter from where
 // the keys are; the window's close button, Ctrl+F4 or the frame's Sair (`menus`), each of which
-// asks first whether to save (asksFirst), the test answering.
+// asks first whether to save (asksFirst), the test answering. The ways that leave from elsewhere
+// put the form there first: behind the statement list (statementListIn), minimised, or the main
+// screen (mainScreenBeside) made the active window and its Sair clicked or its R typed.
 void saveBy(SaveWay way, QWidget* form, QAbstractButton* ok, QMenuBar* menus);
+// The statement list as the frame shows it beside the forms: a window of the frame's area with a
+// grid that takes the keys (Down, Enter), which the frame's Sair leaves open.
+QMdiSubWindow* statementListIn(QMdiArea* area);
+// The main screen beside the frame: a window of the program's own, with the keyboard in it once it
+// is active, whose Sair (its button, or the key R typed anywhere in it) closes the frame's forms
+// as the frame's Sair does, each asking about what it holds unsaved.
+QWidget* mainScreenBeside(QMdiArea* area);
+// Every way of saving a form whose check names a field: the form's own, the frame's and the main
+// screen's.
+inline constexpr SaveWay kEveryWayToACheck[] = {
+    SaveWay::OkClicked,         SaveWay::AltO,          SaveWay::Enter,
+    SaveWay::CloseButton,       SaveWay::CtrlF4,        SaveWay::Sair,
+    SaveWay::SairBehindTheList, SaveWay::SairMinimised, SaveWay::MainScreenSair,
+    SaveWay::MainScreenR};
 bool asksFirst(SaveWay way);
 
 // A refused entry in a number, then what looks like an act in the field but puts nothing in it
@@ -804,7 +837,7 @@ struct FormCheckCase {
     QWidget* (*named)();
     QString namedTyped;
     const char* words; // the check's box
-    QString corrected; // typed at once after the box, into the field named
+    QString corrected; // typed at once after the box, into the field named, at its caret
     const char* rows;
     const char* column; // the field named's
     QString stored;     // what the column then holds, as text

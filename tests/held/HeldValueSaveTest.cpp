@@ -158,6 +158,14 @@ const char* saveWayName(SaveWay how) {
         return "SavedByKeypadEnter";
     case SaveWay::Continuar:
         return "LeftByContinuar";
+    case SaveWay::SairBehindTheList:
+        return "LeftBySairBehindTheList";
+    case SaveWay::SairMinimised:
+        return "LeftBySairMinimised";
+    case SaveWay::MainScreenSair:
+        return "LeftByTheMainScreensSair";
+    case SaveWay::MainScreenR:
+        return "LeftByTheMainScreensR";
     }
     return "";
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 
@@ -14,12 +16,12 @@ namespace veq::test {
 
 namespace {
 
-template <class Case>
-std::vector<std::tuple<Case, SaveWay>> crossedWithEverySave(const std::vector<Case>& cases,
-                                                            bool withContinuar) {
+template <class Case, size_t N>
+std::vector<std::tuple<Case, SaveWay>>
+crossedWithEverySave(const std::vector<Case>& cases, bool withContinuar, const SaveWay (&ways)[N]) {
     std::vector<std::tuple<Case, SaveWay>> all;
     for (const Case& c : cases) {
-        for (const SaveWay way : kEverySaveWay)
+        for (const SaveWay way : ways)
             all.emplace_back(c, way);
         if (withContinuar)
             all.emplace_back(c, SaveWay::Continuar);
@@ -42,21 +44,40 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryAsStored);
 
 std::vector<std::tuple<FormCheckCase, SaveWay>> everySaveOf(const std::vector<FormCheckCase>& cases,
                                                             bool withContinuar) {
-    return crossedWithEverySave(cases, withContinuar);
+    return crossedWithEverySave(cases, withContinuar, kEveryWayToACheck);
 }
 
 std::vector<std::tuple<TypedSequenceCase, SaveWay>>
 everySaveOf(const std::vector<TypedSequenceCase>& cases, bool withContinuar) {
-    return crossedWithEverySave(cases, withContinuar);
+    return crossedWithEverySave(cases, withContinuar, kEverySaveWay);
 }
 
 namespace {
+
+// The form is in front, its window in the frame the active one and the frame the active window,
+// and every box it showed was shown over it.
+void expectInFront(QWidget* form, const ScriptedDialogs& boxes) {
+    auto* shown = qobject_cast<ui::Form*>(form);
+    ASSERT_NE(shown->subWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), form->window())
+        << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                         : std::string("none"));
+    EXPECT_EQ(shown->subWindow()->mdiArea()->activeSubWindow(), shown->subWindow());
+    EXPECT_FALSE(shown->subWindow()->isMinimized());
+    for (const QPointer<QWidget>& over : boxes.shownOver())
+        EXPECT_EQ(over.data(), form) << "a box shown over another window";
+}
 
 TEST_P(FormCheckSave, TheEntryToldFirstThenTheCheckLeavesTheKeyboardInItsField) {
     const auto& [c, way] = GetParam();
     QMenuBar* menus = frameMenus(frame.get(), area);
     const StoredRows before = storeAndRead(c.store, {}, c.rows);
     ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    // The statement list beside the form, the main screen beside the frame; every box closes onto
+    // the main screen, as a window system may close it.
+    statementListIn(area);
+    dialogs->closingOnto(mainScreenBeside(area));
     const HeldScene scene = c.open(*this);
     auto* named = qobject_cast<QLineEdit*>(c.named());
     ASSERT_NE(named, nullptr);
@@ -80,11 +101,16 @@ TEST_P(FormCheckSave, TheEntryToldFirstThenTheCheckLeavesTheKeyboardInItsField) 
         saveRefused(way, scene, menus, entry, toldOf(entry), before, c.rows);
     }
 
-    // The check speaks, and the keyboard is in the field it names.
-    saveRefused(way, scene, menus, named, QString::fromUtf8(c.words), before, c.rows);
+    // The check speaks, and the keyboard is in the field it names, its form in front.
+    // A field the check refuses as typed keeps its caret; an emptied one has nothing to select.
+    saveRefused(way, scene, menus, named, QString::fromUtf8(c.words), before, c.rows,
+                c.namedTyped.isEmpty());
+    expectInFront(ui::formOf(named), dialogs.get());
     // The keys typed at once go into that field, and Ok stores them.
-    type(QApplication::focusWidget(), c.corrected);
-    EXPECT_EQ(named->text().toStdString(), c.corrected.toStdString());
+    QTest::keyClicks(QApplication::focusWidget(), c.corrected);
+    settle();
+    if (c.namedTyped.isEmpty())
+        EXPECT_EQ(named->text().toStdString(), c.corrected.toStdString());
     saveScene(scene, Press::Mouse);
     EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
               c.stored.toStdString());

@@ -210,7 +210,7 @@ TEST_F(Dialogs, ATwoLineQuestionOpensOnItsCaller) {
 TEST_F(Dialogs, TheRemovedCharactersBoxOpensOnItsCaller) {
     whileShown(
         [] {
-            ui::tellDroppedCharacters();
+            ui::tellDroppedCharacters(nullptr);
             settle();
         },
         [&](QWidget& box) { expectPlacedOnCaller(box); });

@@ -126,6 +126,17 @@ ui::MsgResult ScriptedDialogs::msgBoxWithList(const QString& prompt, int style,
 
 ui::MsgResult ScriptedDialogs::answerMessage(const Shown& shown) {
     shown_.push_back(shown);
+    shownOver_.emplace_back(ui::boxParent());
+    // The window system's choice of the window active once the box is gone.
+    struct ClosingOnto {
+        QPointer<QWidget> window;
+        ~ClosingOnto() {
+            if (!window || !window->isVisible())
+                return;
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+    } closing{closingOnto_};
     auto next = take(Shown::Kind::Message, shown.prompt, shown.style, shown.title);
     if (next && next->list && *next->list != shown.list)
         ADD_FAILURE() << "box \"" << shown.prompt.toStdString() << "\": list\n"

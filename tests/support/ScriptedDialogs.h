@@ -2,8 +2,10 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -62,6 +64,15 @@ public:
     // Runs `look` when the box last expected is shown, before it is answered: to check the
     // screen behind it.
     ScriptedDialogs& whileShown(std::function<void()> look);
+    // From now on, every message box answered closes onto `window` as a window system may close
+    // it: `window` (another of the program's, the main screen, or another program's) is the
+    // active one once the box is gone, whatever was active when it came.
+    ScriptedDialogs& closingOnto(QWidget* window) {
+        closingOnto_ = window;
+        return *this;
+    }
+    // The window each message box was shown over (its speaker's, ui::boxParent()).
+    const std::vector<QPointer<QWidget>>& shownOver() const { return shownOver_; }
 
     ui::MsgResult msgBox(const QString& prompt, int style, const QString& title) override;
     ui::MsgResult msgBoxWithDetails(const QString& prompt, int style, const QString& title,
@@ -97,6 +108,8 @@ private:
 
     std::deque<Expected> expected_;
     std::vector<Shown> shown_;
+    std::vector<QPointer<QWidget>> shownOver_;
+    QPointer<QWidget> closingOnto_;
     bool anyMessage_ = false;
 };
 

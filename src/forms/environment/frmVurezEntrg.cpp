@@ -149,10 +149,9 @@ bool frmVurezEntrg::validateRecord() {
     }
     if (txtDCARGO->text().isEmpty()) {
         // A plain box under the program's own title.
-        ui::MsgBox(QStringLiteral("Preenchimento obrigatório do Cargo do Representante do "
+        fieldError(QStringLiteral("Preenchimento obrigatório do Cargo do Representante do "
                                   "Empreendimento"),
-                   ui::OkOnly);
-        focusField(txtDCARGO);
+                   txtDCARGO, 0);
         return false;
     }
     if (txtNRG->text().isEmpty()) {

@@ -221,9 +221,8 @@ bool GasEquipForm::Consistir_Ligacao() {
 bool GasEquipForm::materialChosen() {
     if (!cmbDMATRILINHA->currentText().isEmpty())
         return true;
-    ui::MsgBox(QStringLiteral("É necessário a seleção de um material de linha"),
-               ui::OkOnly + ui::Information);
-    focusField(cmbDMATRILINHA);
+    fieldError(QStringLiteral("É necessário a seleção de um material de linha"), cmbDMATRILINHA,
+               ui::Information);
     return false;
 }
 

@@ -332,8 +332,7 @@ bool GasItemForm::Consistir_Proprietario() {
         return false;
     const std::optional<QString> cep = consscep(o.txtCCEP->Text(), pegaNMUNCP());
     if (cep && !cep->isEmpty()) {
-        ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
-        focusField(o.txtCCEP);
+        fieldError(QStringLiteral("CEP Inválido para o Município"), o.txtCCEP, 0);
         return false;
     }
     return runChecks({

@@ -74,10 +74,9 @@ bool frmVurezHistrVazmnM::Consistir_Vazamento() {
 
         // A refusal: the box, the container opened, the focus on the field.
         auto refuse = [](const QString& message, QWidget* container, QWidget* field) {
-            ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
             if (container)
                 container->setEnabled(true);
-            focusField(field);
+            fieldError(message, field);
             return false;
         };
         // Whether an event of this statement and kind on the leak date matches the condition.

@@ -325,9 +325,8 @@ void frmVurezHistrVazmnM::mskAVAZMN_Validate(bool& cancel) {
         message = QStringLiteral("Data do Vazamento não deve ser maior que a Data Atual.");
     if (message.isEmpty())
         return;
-    ui::MsgBox(message, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
     cancel = true;
-    mskAVAZMN->setFocus(Qt::OtherFocusReason);
+    fieldError(message, mskAVAZMN);
 }
 
 void frmVurezHistrVazmnM::mskAVAZMN_LostFocus() {

@@ -205,9 +205,9 @@ void frmVurezProtcCatdcM::mskAMANTNULTMA_Validate(bool& cancel) {
     if (mskAMANTNULTMA->isBlank())
         return;
     if (!common::typedDate(mskAMANTNULTMA->Text()).isValid()) {
-        ui::MsgBox(common::dateIncorrectMessage(u"Preenchimento Incorreto da Última Data."_s),
-                   ui::OkOnly + ui::Critical, kVEQ);
         cancel = true;
+        fieldError(common::dateIncorrectMessage(u"Preenchimento Incorreto da Última Data."_s),
+                   mskAMANTNULTMA);
     }
 }
 

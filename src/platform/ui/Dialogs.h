@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
-
-class QWidget;
 
 namespace veq::ui {
 
@@ -68,19 +68,39 @@ public:
 Dialogs& dialogs();
 void setDialogs(std::unique_ptr<Dialogs> service);
 
-// Shorthands that read like the old code.
-inline MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString& title = QString()) {
-    return dialogs().msgBox(prompt, style, title);
-}
+// Whose the boxes are. A box a form shows (a check's refusal, a told-once, a question, what a text
+// lost) is the form's: it opens over the form's window, and once it closes the form is in front
+// again (its window in the frame the active one, restored if minimised, the frame raised and
+// activated over the program's other windows) with the keyboard where it was when the box came; a
+// check that names a field then gives that field the keyboard (HeldValues.h nameRefusedField).
+// Never the window system's choice: after a box it may activate another window of the program,
+// and after a drop from another program none of the program's windows is active.
+//
+// While a BoxesFor lives, the boxes shown speak for `speaker` (a form, a field of it); outside
+// every one they speak for the control with the keyboard, and a box with neither opens over the
+// window the operator was working in.
+class BoxesFor {
+public:
+    explicit BoxesFor(QWidget* speaker);
+    ~BoxesFor();
+    BoxesFor(const BoxesFor&) = delete;
+    BoxesFor& operator=(const BoxesFor&) = delete;
 
-inline MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
-                                   const QString& details) {
-    return dialogs().msgBoxWithDetails(prompt, style, title, details);
-}
+private:
+    QPointer<QWidget> previous_;
+};
+// The widget the box shown now speaks for (above); null when none.
+QWidget* boxSpeaker();
+// The widget a box opens over: the speaker's form (or its window outside forms), else the window
+// the operator was working in (Placement.h callerOf); null when the program shows none.
+QWidget* boxParent();
 
-inline MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
-                                const QString& list) {
-    return dialogs().msgBoxWithList(prompt, style, title, list);
-}
+// Shorthands that read like the old code; every box of the program is shown through them, so that
+// each is its speaker's (BoxesFor).
+MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString& title = QString());
+MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
+                            const QString& details);
+MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
+                         const QString& list);
 
 } // namespace veq::ui

@@ -210,7 +210,10 @@ QWidget* tellFirstPending(QWidget* form) {
                        "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
                        "apague-o e digite-o de novo.")
             .arg(kept, words);
-    MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
+    {
+        const BoxesFor speaking(w);
+        MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
+    }
     showWindowOf(w);
     w->setFocus(Qt::OtherFocusReason);
     // Selected, so that a deletion takes it whole.
@@ -309,7 +312,7 @@ public:
         bool changed = false;
         const QString taken = textTheFieldTakes(text, false, &changed);
         if (changed)
-            tellDroppedCharacters();
+            tellDroppedCharacters(field_.get());
         QString typed;
         for (const QChar ch : taken) {
             const int key = filter(ch.unicode());
@@ -516,6 +519,8 @@ public:
         const LeaveScope scope({reason == Qt::MouseFocusReason ? field_.get() : nullptr,
                                 to && !causesValidation(to) && !byTab});
         const FieldShowingItsOwn showingItsOwn(field_.get());
+        // The boxes of its checks are the field's form's.
+        const BoxesFor speaking(field_.get());
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
@@ -564,6 +569,7 @@ public:
             return true;
         const LeaveScope scope;
         const FieldShowingItsOwn showingItsOwn(field_.get());
+        const BoxesFor speaking(field_.get());
         bool cancel = false;
         for (const auto& handler : validate_) {
             handler(cancel);

@@ -341,6 +341,8 @@ bool mayLeaveUnsaved(const std::function<bool()>& save) {
 }
 
 bool Form::mayLeaveEntry() {
+    // Asked over the form, however its close came (the main screen's Sair included).
+    const BoxesFor speaking(this);
     return !holdsUnsavedEntry() || mayLeaveUnsaved([this] { return saveUnsavedEntry(); });
 }
 

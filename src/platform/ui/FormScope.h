@@ -51,7 +51,11 @@ bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visi
 // Shows again the windows holding `field` that are minimised (the form's window in the frame, the
 // frame, a window of its own), so that the field a save stopped at, with its words, is in sight,
 // and makes its window the active one, raised over the program's others, so that the keys go to
-// it once the box that stopped the save is gone.
+// it once the box that stopped the save is gone: the form's window in the frame is the frame's
+// active one, raised over the others (the statement list), and the frame is raised and activated
+// over the program's other windows (the main screen). A window system that activates another of
+// the program's windows after it (the one a box closed onto, late) is overruled once, until the
+// operator's next key or click: the keys typed next go to the field's window.
 void showWindowOf(QWidget* field);
 
 } // namespace veq::ui

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 namespace veq::ui {
 
@@ -162,7 +163,10 @@ bool refuseUnsavableFields(QWidget* form) {
         if (!button)
             message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
                            .arg(trackedText(w));
-        MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        {
+            const BoxesFor speaking(w);
+            MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
+        }
         showWindowOf(w);
         w->setFocus(Qt::OtherFocusReason);
         return false;
@@ -183,7 +187,10 @@ namespace {
 // Whether a save is under way (saveForm), and the field its checks named when one refused.
 bool saving = false;
 QPointer<QWidget> namedField;
+bool naming = false;
 } // namespace
+
+bool namingARefusedField() { return naming; }
 
 void nameRefusedField(QWidget* field) {
     if (!field)
@@ -191,7 +198,9 @@ void nameRefusedField(QWidget* field) {
     // The keys go back to the field's window, whichever the box closed onto.
     showWindowOf(field);
     field->setEnabled(true);
+    const bool outer = std::exchange(naming, true);
     field->setFocus(Qt::OtherFocusReason);
+    naming = outer;
     if (saving)
         namedField = field;
 }
@@ -203,6 +212,9 @@ SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
     const QPointer<QWidget> outerNamed = namedField;
     saving = true;
     namedField = nullptr;
+    // Every box of the save is the form's, however the save was pressed (the main screen's Sair
+    // included).
+    const BoxesFor speaking(form);
     struct Done {
         bool outer;
         QPointer<QWidget> named;

@@ -111,8 +111,13 @@ struct SaveOutcome {
 SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
                      const std::function<bool()>& write);
 
-// A check of the form's has refused, naming `field` (its box was shown): the field's window shown,
-// the field enabled and given the keyboard; a save under way (saveForm) knows it was named.
+// A check of the form's has refused, naming `field` (its box was shown): the field's form brought
+// in front (FormScope.h showWindowOf), the field enabled and given the keyboard; a save under way
+// (saveForm) knows it was named.
 void nameRefusedField(QWidget* field);
+// Whether the keyboard is going to a field a check named (nameRefusedField): the field it leaves
+// is left by the check, not by the operator, and a check of that field's as it is left speaks
+// without taking the keyboard back.
+bool namingARefusedField();
 
 } // namespace veq::ui

@@ -83,7 +83,8 @@ MsgResult QtDialogs::msgBox(const QString& prompt, int style, const QString& tit
 
 MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const QString& title,
                                        const QString& details) {
-    QMessageBox box(callerOf(nullptr));
+    // The box is its speaker's, shown over its form (Dialogs.h BoxesFor).
+    QMessageBox box(boxParent());
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     box.setText(prompt);
     if (!details.isEmpty())
@@ -100,7 +101,7 @@ MsgResult QtDialogs::msgBoxWithDetails(const QString& prompt, int style, const Q
         box.addButton(button);
     if (const auto button = defaultButton(style))
         box.setDefaultButton(*button);
-    centreOnCallerWhenShown(&box, box.parentWidget());
+    centreOnCallerWhenShown(&box, box.parentWidget() ? box.parentWidget()->window() : nullptr);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& [button, result] : set.buttons)
         if (button == clicked)
@@ -112,7 +113,7 @@ MsgResult QtDialogs::msgBoxWithList(const QString& prompt, int style, const QStr
                                     const QString& list) {
     if (list.isEmpty())
         return msgBox(prompt, style, title);
-    QDialog box(callerOf(nullptr));
+    QDialog box(boxParent());
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
     auto* grid = new QGridLayout(&box);
 
@@ -165,7 +166,7 @@ MsgResult QtDialogs::msgBoxWithList(const QString& prompt, int style, const QStr
         3, 0, 1, 2);
     makeOneSizeDialog(&box);
     box.adjustSize();
-    centreOnCaller(&box, box.parentWidget());
+    centreOnCaller(&box, box.parentWidget() ? box.parentWidget()->window() : nullptr);
     const int answer = box.exec();
     return answer == QDialog::Rejected ? cancellingAnswer(style) : static_cast<MsgResult>(answer);
 }

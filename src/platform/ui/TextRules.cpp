@@ -1,6 +1,7 @@
 #include "platform/ui/TextRules.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormScope.h"
 #include "platform/ui/GivenText.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/Watched.h"
@@ -98,7 +99,7 @@ public:
                            static_cast<int>(textTheFieldTakes(input.left(pos), false).size()));
             input = kept;
             if (dropped)
-                tellDroppedCharacters();
+                tellDroppedCharacters(qobject_cast<QWidget*>(parent()));
         }
         return Acceptable;
     }
@@ -273,7 +274,7 @@ bool giveLines(QPlainTextEdit* lines, const QString& given, Given how,
         cursor.endEditBlock();
     lines->setTextCursor(cursor);
     if (dropped)
-        tellDroppedCharacters();
+        tellDroppedCharacters(lines);
     return true;
 }
 
@@ -475,7 +476,7 @@ void applyMultiLineRule(QPlainTextEdit* edit) {
         if (programsText)
             document->setUndoRedoEnabled(true);
         if (dropped)
-            tellDroppedCharacters();
+            tellDroppedCharacters(edit);
     });
 }
 
@@ -593,12 +594,15 @@ protected:
 
 namespace {
 
-// What the running edit did to a text, told in one box after it.
+// What the running edit did to a text, told in one box after it, and the field it did it to.
 bool droppedPending = false;
 bool trimmedPending = false;
+QPointer<QWidget> editedField;
 
-void tellAfterEdit() {
+void tellAfterEdit(QWidget* field) {
     static bool scheduled = false;
+    if (field)
+        editedField = field;
     if (scheduled)
         return;
     scheduled = true;
@@ -609,22 +613,35 @@ void tellAfterEdit() {
             said << kDroppedCharactersMessage;
         if (std::exchange(trimmedPending, false))
             said << kTrimmedPasteMessage;
-        if (!said.isEmpty())
+        const QPointer<QWidget> field = std::exchange(editedField, nullptr);
+        if (said.isEmpty())
+            return;
+        {
+            // The field's form's box: a drop from another program activates none of the
+            // program's windows, and the box is still shown over the form.
+            const BoxesFor speaking(field);
             MsgBox(said.join(QStringLiteral("\r\n")), OkOnly + Exclamation, QStringLiteral("VEQ"));
+        }
+        // The operator checks the text where it went: the field has the keyboard.
+        if (field && formOf(field) && field->isEnabled() && field->isVisible()) {
+            showWindowOf(field);
+            if (QApplication::focusWidget() != field)
+                field->setFocus(Qt::OtherFocusReason);
+        }
     });
 }
 
 } // namespace
 
 // One box for one edit, however many characters it lost.
-void tellDroppedCharacters() {
+void tellDroppedCharacters(QWidget* field) {
     droppedPending = true;
-    tellAfterEdit();
+    tellAfterEdit(field);
 }
 
-void tellTrimmedPaste() {
+void tellTrimmedPaste(QWidget* field) {
     trimmedPending = true;
-    tellAfterEdit();
+    tellAfterEdit(field);
 }
 
 QString pastedIntoLine(const QWidget* field, const QString& text, bool* trimmed) {
@@ -804,11 +821,11 @@ std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given 
     return result;
 }
 
-void tellWhatWasLeftOut(const GivenEdit& edit) {
+void tellWhatWasLeftOut(QWidget* field, const GivenEdit& edit) {
     if (edit.dropped)
-        tellDroppedCharacters();
+        tellDroppedCharacters(field);
     if (edit.trimmed)
-        tellTrimmedPaste();
+        tellTrimmedPaste(field);
 }
 
 } // namespace
@@ -826,7 +843,7 @@ bool giveText(QLineEdit* box, const QString& given, Given how, std::optional<int
         box->setCursorPosition(static_cast<int>(edit->from));
     box->insert(edit->text);
     separateEdit(box);
-    tellWhatWasLeftOut(*edit);
+    tellWhatWasLeftOut(box, *edit);
     return true;
 }
 
@@ -865,7 +882,7 @@ void judgeCommit(QLineEdit* box, QInputMethodEvent* event) {
     const qsizetype selected = edit->formsOwn ? 0 : end - start;
     event->setCommitString(edit->text, static_cast<int>(edit->from - caret),
                            static_cast<int>(edit->to - edit->from - selected));
-    tellWhatWasLeftOut(*edit);
+    tellWhatWasLeftOut(box, *edit);
 }
 
 void giveWayToFirstEntry(QLineEdit* field) {

@@ -110,10 +110,12 @@ bool fieldCanHold(char32_t c);
 // character the box shows).
 QString textTheFieldTakes(const QString& text, bool multiLine, bool* changed = nullptr);
 
-// Tells the operator, once after the running edit, that a text lost characters.
-void tellDroppedCharacters();
+// Tells the operator, once after the running edit, that a text lost characters: a box of the
+// field's form, after which the field has the keyboard, its form in front (the text may have come
+// from another program, by a drop that activated none of the program's windows).
+void tellDroppedCharacters(QWidget* field);
 // Tells the operator, with the same box, that a pasted text lost its blanks at both ends.
-void tellTrimmedPaste();
+void tellTrimmedPaste(QWidget* field);
 
 // A text pasted or dropped into a one-line field of the statement, as the field takes it: its
 // blanks, tabs and line breaks at both ends carry nothing and are taken off (`trimmed` tells
