@@ -474,7 +474,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* digest, bool
     bool& fromFailed = reading ? *reading : readingOnly;
     // A source that is not there is told as such, before any copy is made.
     fromFailed = true;
-    if (struct stat about {}; ::stat(QFile::encodeName(from).constData(), &about) != 0)
+    if (struct stat about{}; ::stat(QFile::encodeName(from).constData(), &about) != 0)
         return errno;
     fromFailed = false;
     const QByteArray target = QFile::encodeName(to);

@@ -327,19 +327,18 @@ FileAsLeft fileAsItLies(const QString& path, bool read = true,
         if (pageSize <= 0 || file.size < end)
             return {};
         qint64 at = 0;
-        const int error =
-            db::readThroughEngine(path, [&](const char* data, qsizetype size) -> int {
-                for (qsizetype i = 0; i < size && at < end;) {
-                    const qint64 number = at / pageSize + 1;
-                    const qsizetype take = qsizetype(
-                        std::min({number * pageSize - at, qint64(size - i), end - at}));
-                    if (!leftOut->named.contains(quint32(number)))
-                        digest.add(data + i, take);
-                    i += take;
-                    at += take;
-                }
-                return 0;
-            });
+        const int error = db::readThroughEngine(path, [&](const char* data, qsizetype size) -> int {
+            for (qsizetype i = 0; i < size && at < end;) {
+                const qint64 number = at / pageSize + 1;
+                const qsizetype take =
+                    qsizetype(std::min({number * pageSize - at, qint64(size - i), end - at}));
+                if (!leftOut->named.contains(quint32(number)))
+                    digest.add(data + i, take);
+                i += take;
+                at += take;
+            }
+            return 0;
+        });
         if (error != 0 || at < end)
             return {};
         file.size = leftOut->pages;

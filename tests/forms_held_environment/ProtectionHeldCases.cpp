@@ -648,16 +648,10 @@ const std::vector<FormCheckCase> kProtectionChecks = {
      []() -> QWidget* { return protection().mskAMANTNULTMA; },
      QStringLiteral("05082019x")},
     // A day the month has not: the date's own check, run again by the save, names it.
-    {"LastDateOfNoDay",
-     storeProtection,
-     openProtection,
-     []() -> QWidget* { return protection().mskAMANTNULTMA; },
-     QStringLiteral("31022019"),
-     "Preenchimento Incorreto da Última Data.",
-     QStringLiteral("\b\b\b\b\b\b\b\b05082019"),
-     kTankRows,
-     "AMANTNULTMA",
-     QStringLiteral("2019-08-05")},
+    {"LastDateOfNoDay", storeProtection, openProtection,
+     []() -> QWidget* { return protection().mskAMANTNULTMA; }, QStringLiteral("31022019"),
+     "Preenchimento Incorreto da Última Data.", QStringLiteral("\b\b\b\b\b\b\b\b05082019"),
+     kTankRows, "AMANTNULTMA", QStringLiteral("2019-08-05")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Protection, FormCheckSave,

@@ -248,16 +248,9 @@ INSTANTIATE_TEST_SUITE_P(TankOwner, RefusedEntryBetween,
 // has the keyboard after the box with its form in front, however the save came; the code typed at
 // once over it is stored.
 const std::vector<FormCheckCase> kOwnerChecks = {
-    {"OwnerPostalCodeOfAnotherMunicipality",
-     storeOwnedTank,
-     openOwnedTank,
-     OWNER_FIELD(txtCCEP),
-     QStringLiteral("99999999"),
-     "CEP",
-     QStringLiteral("\b\b\b\b\b\b\b\b01002000"),
-     kOwnerRows,
-     "CCEP",
-     QStringLiteral("1002000")},
+    {"OwnerPostalCodeOfAnotherMunicipality", storeOwnedTank, openOwnedTank, OWNER_FIELD(txtCCEP),
+     QStringLiteral("99999999"), "CEP", QStringLiteral("\b\b\b\b\b\b\b\b01002000"), kOwnerRows,
+     "CCEP", QStringLiteral("1002000")},
 };
 
 INSTANTIATE_TEST_SUITE_P(TankOwner, FormCheckSave, ::testing::ValuesIn(everySaveOf(kOwnerChecks)),

@@ -947,16 +947,9 @@ const std::vector<FormCheckCase> kPeopleChecks = {
      PEOPLE_FIELD(block->txtNLOGRD),
      QStringLiteral("13,")},
     // A code of one digit: the code's own check, run again by the save, names it.
-    {"ResponsibleAreaCodeOfOneDigit",
-     storeResponsible,
-     openResponsible,
-     PEOPLE_FIELD(block->txtNDDD),
-     QStringLiteral("1"),
-     "DDD",
-     QStringLiteral("9"),
-     kResponsibleRows,
-     "NDDD",
-     QStringLiteral("19")},
+    {"ResponsibleAreaCodeOfOneDigit", storeResponsible, openResponsible,
+     PEOPLE_FIELD(block->txtNDDD), QStringLiteral("1"), "DDD", QStringLiteral("9"),
+     kResponsibleRows, "NDDD", QStringLiteral("19")},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, FormCheckSave,

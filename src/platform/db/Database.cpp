@@ -799,7 +799,7 @@ int Database::copyFileAsItLies(const QString& source, const QString& target, boo
     bool& fromFailed = reading ? *reading : readingOnly;
     // A source that is not there is told as such, before any copy is made.
     fromFailed = true;
-    if (struct stat about {}; ::stat(QFile::encodeName(source).constData(), &about) != 0)
+    if (struct stat about{}; ::stat(QFile::encodeName(source).constData(), &about) != 0)
         return errno;
     const QByteArray copyName = QFile::encodeName(target);
     const int out =

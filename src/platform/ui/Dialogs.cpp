@@ -63,7 +63,9 @@ BoxesFor::BoxesFor(QWidget* speaker) : previous_(scopedSpeaker()) {
     scopedSpeaker() = speaker;
 }
 
-BoxesFor::~BoxesFor() { scopedSpeaker() = previous_; }
+BoxesFor::~BoxesFor() {
+    scopedSpeaker() = previous_;
+}
 
 QWidget* boxSpeaker() {
     if (QWidget* speaker = scopedSpeaker())

@@ -190,7 +190,9 @@ QPointer<QWidget> namedField;
 bool naming = false;
 } // namespace
 
-bool namingARefusedField() { return naming; }
+bool namingARefusedField() {
+    return naming;
+}
 
 void nameRefusedField(QWidget* field) {
     if (!field)
