@@ -4,6 +4,7 @@
 // lock: the other program does not take itself for the last one, and the log stays. A save the
 // program makes after it is seen by the other program.
 #include "StatementsFixture.h"
+#include "FileBytes.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,19 +49,6 @@ protected:
         return said.mid(5);
     }
 
-    // The database's files this program has open that were removed from their folder.
-    static QStringList removedWhileOpen() {
-        QStringList removed;
-        const QDir fds(QStringLiteral("/proc/self/fd"));
-        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-            QByteArray target(4096, '\0');
-            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(),
-                                         target.data(), size_t(target.size()));
-            if (n > 0 && target.left(n).endsWith(" (deleted)") && target.contains("VEQ-VUREZ"))
-                removed << QString::fromUtf8(target.left(n));
-        }
-        return removed;
-    }
 
     void act(Act act) {
         QTemporaryDir target;
@@ -117,7 +105,7 @@ TEST_P(ReadByAnotherProgram, LeavesTheLogAndSeesTheNextSave) {
         act(GetParam());
         readByAnother(QStringLiteral("SELECT count(*) FROM EMPRS"));
         EXPECT_TRUE(QFileInfo::exists(wal)) << "the other program removed the log";
-        EXPECT_EQ(removedWhileOpen(), QStringList());
+        EXPECT_EQ(databaseFilesRemovedWhileOpen(), QStringList());
         const QString name = QStringLiteral("POSTO SALVO %1").arg(n);
         ASSERT_TRUE(common::state().dbVurez);
         common::state().dbVurez->execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = ?"),

@@ -33,6 +33,15 @@ std::vector<Frame> framesOf(const QByteArray& log) {
     return frames;
 }
 
+// The frames that end a save, by their place among the frames.
+std::vector<size_t> saveEnds(const std::vector<Frame>& frames) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].endsASave)
+            ends.push_back(i);
+    return ends;
+}
+
 // 16 bytes inside the page the frame holds, inverted.
 void damageFrame(QByteArray& log, const Frame& frame) {
     for (qsizetype i = frame.at + 24 + 200; i < frame.at + 24 + 216; ++i)
@@ -80,10 +89,7 @@ TEST_P(DamagedLog, IsKeptWholeAndNamedWithTheSavesOnlyItHolds) {
     ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
     QByteArray bytes = bytesOf(log());
     const std::vector<Frame> frames = framesOf(bytes);
-    std::vector<size_t> ends;
-    for (size_t i = 0; i < frames.size(); ++i)
-        if (frames[i].endsASave)
-            ends.push_back(i);
+    const std::vector<size_t> ends = saveEnds(frames);
     ASSERT_GE(ends.size(), 24u);
     // The saves of the log before the 24, if any, come first.
     const size_t before = ends.size() - 24;
@@ -230,10 +236,7 @@ TEST_F(LogAfterACrash, ADamagedLogIsCopiedOnceWhateverTheKillsAfter) {
     ASSERT_TRUE(killedWithTheDatabaseOpen("HeldWritingMany"));
     QByteArray bytes = bytesOf(log());
     const std::vector<Frame> frames = framesOf(bytes);
-    std::vector<size_t> ends;
-    for (size_t i = 0; i < frames.size(); ++i)
-        if (frames[i].endsASave)
-            ends.push_back(i);
+    const std::vector<size_t> ends = saveEnds(frames);
     ASSERT_GE(ends.size(), 24u);
     damageFrame(bytes, frames[ends[ends.size() - 24 + 9] + 1]);
     writeBytes(log(), bytes);

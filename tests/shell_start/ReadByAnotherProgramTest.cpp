@@ -4,6 +4,7 @@
 // program never takes itself for the last one, never folds the log into the file and removes it.
 // Every save the program made is then in the database, even after a kill.
 #include "DatabaseFileFixture.h"
+#include "FileBytes.h"
 
 #include <unistd.h>
 
@@ -52,19 +53,6 @@ protected:
         EXPECT_TRUE(other.readAll().startsWith("READ "));
     }
 
-    // The files the program has open that were removed from their folder.
-    QStringList removedWhileOpen() const {
-        QStringList removed;
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(program.processId()));
-        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-            QByteArray target(4096, '\0');
-            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(),
-                                         target.data(), size_t(target.size()));
-            if (n > 0 && target.left(n).endsWith(" (deleted)") && target.contains("VEQ-VUREZ"))
-                removed << QString::fromUtf8(target.left(n));
-        }
-        return removed;
-    }
 
     QProcess program;
 };
@@ -78,7 +66,7 @@ TEST_P(ReadByAnotherProgram, EverySaveStaysInTheDatabaseThroughAKill) {
         tell(GetParam().act);
         readByAnother();
         EXPECT_TRUE(QFileInfo::exists(wal)) << "the log was removed after the other program read";
-        EXPECT_EQ(removedWhileOpen(), QStringList());
+        EXPECT_EQ(databaseFilesRemovedWhileOpen(QString::number(program.processId())), QStringList());
         tell("Save " + QByteArray::number(n));
         readByAnother();
     }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace veq::test {
+
+// The database's files the process `pid` ("self": this one) has open that were removed from their
+// folder (another program took its connections for gone and removed the log under it).
+inline QStringList databaseFilesRemovedWhileOpen(const QString& pid = QStringLiteral("self")) {
+    QStringList removed;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(),
+                                     target.data(), size_t(target.size()));
+        if (n > 0 && target.left(n).endsWith(" (deleted)") && target.contains("VEQ-VUREZ"))
+            removed << QString::fromUtf8(target.left(n));
+    }
+    return removed;
+}
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray bytesOf(const QString& path) {

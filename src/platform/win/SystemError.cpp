@@ -890,13 +890,19 @@ QString ownBackupWayBack(const QString& database) {
         .arg(withItsEngineFiles(database), native(file.absolutePath()), file.fileName());
 }
 
+namespace {
+// The words naming the log's index set aside with it, when it was.
+QString indexAsideWords(const QString& database, const QString& indexAside) {
+    return indexAside.isEmpty()
+               ? QString()
+               : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
+                     .arg(native(database), native(indexAside));
+}
+} // namespace
+
 QString logOfAnotherFile(const QString& log, const QString& logAside, const QString& indexAside,
                          const QString& database) {
-    const QString index =
-        indexAside.isEmpty()
-            ? QString()
-            : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
-                  .arg(native(database), native(indexAside));
+    const QString index = indexAsideWords(database, indexAside);
     const QString kept =
         logAside.isEmpty()
             ? QStringLiteral("O programa não as leu, e esse arquivo não foi alterado.")
@@ -946,11 +952,7 @@ QString damagedLogKept(const QString& log, const QString& kept, const QString& d
 
 QString logNotKnown(const QString& log, const QString& logAside, const QString& indexAside,
                     const QString& database) {
-    const QString index =
-        indexAside.isEmpty()
-            ? QString()
-            : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
-                  .arg(native(database), native(indexAside));
+    const QString index = indexAsideWords(database, indexAside);
     const QString names =
         indexAside.isEmpty()
             ? QStringLiteral("dê a esse arquivo de novo o nome \"%1\"")
