@@ -692,6 +692,9 @@ QString logTieRecordPath(const QString& databasePath) {
 }
 
 LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& sound) {
+    // A log a connection works with now is the file's own, not a crash's.
+    if (db::Database::logInUse(databaseOf(databasePath).filePath()))
+        return LogOwner::File;
     Record record;
     if (readRecord(databasePath, record) != Reading::Read)
         return LogOwner::Unknown;

@@ -590,6 +590,25 @@ bool Database::logOpenHere(const QString& wal) {
     return !name.empty() && openLogs.count(name) > 0;
 }
 
+bool Database::logInUse(const QString& path) {
+    if (logOpenHere(path + QStringLiteral("-wal")))
+        return true;
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // Every connection holds a shared lock on the index's byte past its eight locks (120 + 8)
+    // while it is open: a write lock there would conflict with it.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 128;
+    probe.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 bool Database::readOpenLog(const QString& wal, qint64 at, char* into, qint64 count) {
     const std::string name = QFile::encodeName(QFileInfo(wal).canonicalFilePath()).toStdString();
     const std::lock_guard lock(openLogsMutex);

@@ -119,6 +119,12 @@ public:
     // false when none has it open or fewer than `count` bytes are there at `at`.
     static bool logOpenHere(const QString& wal);
     static bool readOpenLog(const QString& wal, qint64 at, char* into, qint64 count);
+    // Whether a connection (of this process, or of another program) has the database at `path`
+    // open with its log now: such a log is no crash's, and is read as it is. Asked of another
+    // program by the engine's lock on its log's index, looked at without taking it; only where
+    // no connection of this process holds the database (a descriptor of the index closed here
+    // would drop this process's locks on it).
+    static bool logInUse(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
