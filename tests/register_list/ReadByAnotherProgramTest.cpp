@@ -3,8 +3,8 @@
 // Exportar, the frame closed and opened again. The program's connection still holds the engine's
 // lock: the other program does not take itself for the last one, and the log stays. A save the
 // program makes after it is seen by the other program.
-#include "StatementsFixture.h"
 #include "FileBytes.h"
+#include "StatementsFixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,7 +48,6 @@ protected:
         EXPECT_TRUE(said.startsWith("READ")) << said.toStdString();
         return said.mid(5);
     }
-
 
     void act(Act act) {
         QTemporaryDir target;

@@ -53,7 +53,6 @@ protected:
         EXPECT_TRUE(other.readAll().startsWith("READ "));
     }
 
-
     QProcess program;
 };
 
@@ -66,7 +65,8 @@ TEST_P(ReadByAnotherProgram, EverySaveStaysInTheDatabaseThroughAKill) {
         tell(GetParam().act);
         readByAnother();
         EXPECT_TRUE(QFileInfo::exists(wal)) << "the log was removed after the other program read";
-        EXPECT_EQ(databaseFilesRemovedWhileOpen(QString::number(program.processId())), QStringList());
+        EXPECT_EQ(databaseFilesRemovedWhileOpen(QString::number(program.processId())),
+                  QStringList());
         tell("Save " + QByteArray::number(n));
         readByAnother();
     }

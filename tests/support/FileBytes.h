@@ -24,8 +24,8 @@ inline QStringList databaseFilesRemovedWhileOpen(const QString& pid = QStringLit
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
         QByteArray target(4096, '\0');
-        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(),
-                                     target.data(), size_t(target.size()));
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target.data(),
+                                     size_t(target.size()));
         if (n > 0 && target.left(n).endsWith(" (deleted)") && target.contains("VEQ-VUREZ"))
             removed << QString::fromUtf8(target.left(n));
     }
