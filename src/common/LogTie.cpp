@@ -732,6 +732,12 @@ LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& so
 
 LogAtStart::LogAtStart(const QString& databasePath, std::function<bool()> sound)
     : databasePath_(databasePath), sound_(std::move(sound)) {
+    // A log a connection of this process has open is the one it writes now: the file's, whatever
+    // the record says, and never moved from under that connection.
+    if (db::Database::logOpenHere(databaseOf(databasePath_).filePath() + QStringLiteral("-wal"))) {
+        live_ = true;
+        return;
+    }
     if (db::Database::logHoldsSavedChanges(databasePath_))
         owner_ = ownerOfLog(databasePath_, sound_);
 }
@@ -742,6 +748,8 @@ bool LogAtStart::readsLog() const {
 }
 
 LogAtStart::Act LogAtStart::accepted() {
+    if (live_)
+        return Act::None;
     // The file read whole since: the record is asked again; still unreadable, nothing is known.
     if (owner_ == LogOwner::Unreadable) {
         owner_ = ownerOfLog(databasePath_, sound_);
