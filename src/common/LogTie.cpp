@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,12 +387,29 @@ LogFrames framesOf(const std::function<bool(qint64, char*, qint64)>& read, qint6
 // open (the start, before any), or through the connection's own handle where one has.
 LogFrames logBeside(const QString& databasePath, qint64 upTo = -1) {
     const QString wal = databaseOf(databasePath).filePath() + QStringLiteral("-wal");
-    if (db::Database::logOpenHere(wal))
+    if (db::Database::logOpenHere(wal)) {
+        // Read a block at a time: a call for each frame's header would cost one for every page of
+        // the log at each mark, as many as the log holds frames.
+        constexpr qint64 kBlock = 1 << 16;
+        const qint64 size = QFileInfo(wal).size();
+        QByteArray block;
+        qint64 start = -1;
         return framesOf(
             [&](qint64 at, char* into, qint64 count) {
-                return db::Database::readOpenLog(wal, at, into, count);
+                if (at < 0 || count < 0 || at + count > size)
+                    return false;
+                if (start < 0 || at < start || at + count > start + block.size()) {
+                    block.resize(std::max(count, std::min(kBlock, size - at)));
+                    start = -1;
+                    if (!db::Database::readOpenLog(wal, at, block.data(), block.size()))
+                        return false;
+                    start = at;
+                }
+                std::memcpy(into, block.constData() + (at - start), std::size_t(count));
+                return true;
             },
             upTo);
+    }
     QFile file(wal);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -735,6 +753,12 @@ LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& so
 
 LogAtStart::LogAtStart(const QString& databasePath, std::function<bool()> sound)
     : databasePath_(databasePath), sound_(std::move(sound)) {
+    // A log a connection of this process has open is the one it writes now: the file's, whatever
+    // the record says, and never moved from under that connection.
+    if (db::Database::logOpenHere(databaseOf(databasePath_).filePath() + QStringLiteral("-wal"))) {
+        live_ = true;
+        return;
+    }
     if (db::Database::logHoldsSavedChanges(databasePath_))
         owner_ = ownerOfLog(databasePath_, sound_);
 }
@@ -745,6 +769,8 @@ bool LogAtStart::readsLog() const {
 }
 
 LogAtStart::Act LogAtStart::accepted() {
+    if (live_)
+        return Act::None;
     // The file read whole since: the record is asked again; still unreadable, nothing is known.
     if (owner_ == LogOwner::Unreadable) {
         owner_ = ownerOfLog(databasePath_, sound_);

@@ -75,6 +75,7 @@ private:
     QString databasePath_;
     std::function<bool()> sound_;
     LogOwner owner_ = LogOwner::File;
+    bool live_ = false; // a connection of this process has the log open
     int read_ = 0;
     int afterDamage_ = 0;
 };

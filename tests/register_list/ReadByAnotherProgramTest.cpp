@@ -5,6 +5,7 @@
 // program makes after it is seen by the other program.
 #include "FileBytes.h"
 #include "StatementsFixture.h"
+#include "platform/ui/Controls.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,6 +76,9 @@ protected:
         }
         case Act::ListsExport: {
             auto& list = listByMenu();
+            // The name saved behind the list since it showed it (the save below): the operator
+            // orders the list again, which shows it as stored, and chooses from it.
+            click(list.Option1->value() ? list.Option2 : list.Option1);
             clickRowOf(list, kPostoA.nmuncp, kPostoA.nseqnc);
             dialogs->expectFolder(target.path());
             dialogs->expectMessageContaining(QStringLiteral("Continuar a Exportação"), ui::Yes);
