@@ -710,9 +710,6 @@ QString logTieRecordPath(const QString& databasePath) {
 }
 
 LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& sound) {
-    // A log a connection works with now is the file's own, not a crash's.
-    if (db::Database::logInUse(databaseOf(databasePath).filePath()))
-        return LogOwner::File;
     Record record;
     if (readRecord(databasePath, record) != Reading::Read)
         return LogOwner::Unknown;
@@ -753,9 +750,9 @@ LogOwner ownerOfLog(const QString& databasePath, const std::function<bool()>& so
 
 LogAtStart::LogAtStart(const QString& databasePath, std::function<bool()> sound)
     : databasePath_(databasePath), sound_(std::move(sound)) {
-    // A log a connection of this process has open is the one it writes now: the file's, whatever
-    // the record says, and never moved from under that connection.
-    if (db::Database::logOpenHere(databaseOf(databasePath_).filePath() + QStringLiteral("-wal"))) {
+    // A log a connection has open (of this process, or of another program) is the one it writes
+    // now: the file's, whatever the record says, and never moved from under that connection.
+    if (db::Database::logInUse(databaseOf(databasePath_).filePath())) {
         live_ = true;
         return;
     }
