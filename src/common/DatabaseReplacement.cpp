@@ -146,12 +146,14 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
     QFile::remove(databasePath_ + QStringLiteral("-shm"));
     // The record that ties a log to the file knows the new file before it takes the name; not
     // recorded, not renamed.
-    if (const int error = recordReplacement(databasePath_, path_))
+    if (const int error = recordReplacement(databasePath_, path_)) {
+        const win::FileFailure failure{win::FileAct::Write, logTieRecordPath(databasePath_), error};
         throw win::RunTimeError(
             win::kPathFileAccessError,
             QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
-                .arg(native(databasePath_),
-                     win::causeOf({win::FileAct::Write, logTieRecordPath(databasePath_), error})));
+                .arg(native(databasePath_), win::causeOf(failure)))
+            .failing(failure);
+    }
     const win::Replaced replaced =
         win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
     // The cause, where the system named one (a mark, a permission, the room, the disk), and the
@@ -160,7 +162,8 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
         throw win::RunTimeError(
             win::kPathFileAccessError,
             QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
-                .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)));
+                .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)))
+            .failing({win::FileAct::Write, databasePath_, replaced.error});
     work_.reset();
     const int folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
     // Not recorded, the record still names the new file as the one to come ("novo"): the next log

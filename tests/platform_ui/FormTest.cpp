@@ -1,13 +1,18 @@
 #include "platform/ui/Form.h"
 #include "Gui.h"
 #include "ScriptedDialogs.h"
+#include "platform/ui/ButtonPress.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -393,6 +398,90 @@ TEST_F(FormTest, PlacementUsesTheScreenAndTheFormSizeInTwips) {
     form.placeAtPrintImportPosition();
     form.Show();
     EXPECT_EQ(form.pos(), QPoint(144, 112));
+}
+
+// A form holding a value typed and not saved, whose Cancelar (Esc's button) drops what was typed.
+class EntryForm : public ui::Form {
+public:
+    QLineEdit* txtDDD = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+
+protected:
+    void createControls() override {
+        txtDDD = new QLineEdit(this);
+        cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        cmdCancelar->move(0, 40);
+        QObject::connect(cmdCancelar, &QPushButton::clicked, txtDDD, &QLineEdit::clear);
+        ui::setCancelButton(this, cmdCancelar);
+        setClientSizeTwips(4500, 3000);
+    }
+    bool holdsUnsavedEntry() const override { return txtDDD && !txtDDD->text().isEmpty(); }
+};
+
+// Presses Esc where the keys go in the next real box, as the operator does once the box has the
+// keyboard; notes its text and, when the key left it open, that it stayed (and closes it).
+QStringList& escapeOnNextBox() {
+    static QStringList seen;
+    seen.clear();
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen << box->text();
+        if (QApplication::activeWindow() != box) {
+            box->activateWindow();
+            QApplication::setActiveWindow(box);
+        }
+        QWidget* keys = QApplication::focusWidget();
+        if (!keys || keys->window() != box) {
+            seen << QStringLiteral("o teclado não está na caixa");
+            keys = box;
+        }
+        QTest::keyClick(keys, Qt::Key_Escape);
+        if (box->isVisible()) {
+            seen << QStringLiteral("continua aberta");
+            box->reject();
+        }
+    });
+    poll->start();
+    return seen;
+}
+
+TEST_F(FormTest, EscOnABoxOverTheFormClosesTheBoxAndLeavesWhatWasTyped) {
+    auto& form = ui::instance<EntryForm>();
+    form.setMdiChild(true);
+    form.Show();
+    veq::test::type(form.txtDDD, QStringLiteral("1"));
+    veq::test::settle();
+    ASSERT_EQ(form.txtDDD->text(), QStringLiteral("1"));
+
+    // A check's refusal, spoken for the field.
+    {
+        const QStringList& seen = escapeOnNextBox();
+        const ui::BoxesFor speaking(form.txtDDD);
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("Preenchimento Incorreto do DDD."),
+                             ui::OkOnly + ui::Exclamation),
+                  ui::Ok);
+        veq::test::settle();
+        EXPECT_EQ(seen.join(u'|').toStdString(), "Preenchimento Incorreto do DDD.");
+    }
+    EXPECT_EQ(form.txtDDD->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form.isLoaded());
+
+    // The question on leaving the value unsaved, as the window's close asks it: Esc is Cancelar
+    // of the box, and the form stays with the value.
+    const QStringList& seen = escapeOnNextBox();
+    auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+    ASSERT_TRUE(sub);
+    sub->close();
+    veq::test::settle();
+    EXPECT_EQ(seen.join(u'|').toStdString(), ui::kLeaveUnsavedQuestion.toStdString());
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_EQ(form.txtDDD->text(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ApplicationTitle.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -29,9 +31,6 @@ enum MsgResult : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes
 
 inline int buttonsOf(int style) { return style & 0x0F; }
 inline int iconOf(int style) { return style & 0xF0; }
-
-// The title a box shows when it is given none.
-inline const QString kApplicationTitle = QStringLiteral("VEQ");
 
 // Every message box, input box and folder choice of the program goes through this service, so
 // that tests can script the answers. Only its Qt implementation touches QMessageBox and friends.

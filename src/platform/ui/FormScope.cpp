@@ -16,9 +16,14 @@ FormScope* asFormScope(QWidget* form) {
 }
 
 QWidget* formOf(const QWidget* widget) {
-    for (auto* w = const_cast<QWidget*>(widget); w; w = w->parentWidget())
+    for (auto* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
         if (asFormScope(w))
             return w;
+        // A window of its own over the form (a box the form shows, parented to it) is not the
+        // form: its keys are its own. A list's drop-down or a menu is part of its control.
+        if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            return nullptr;
+    }
     return nullptr;
 }
 

@@ -25,7 +25,8 @@ protected:
     ~FormScope() = default;
 };
 
-// The form the widget belongs to (the widget itself when it is a form), or null outside forms.
+// The form the widget belongs to (the widget itself when it is a form), or null outside forms: a
+// widget of another window shown over the form (a box, even one parented to the form) is outside.
 QWidget* formOf(const QWidget* widget);
 // The form, as the units beneath it reach it; null for a widget that is no form.
 FormScope* asFormScope(QWidget* form);

@@ -1,6 +1,6 @@
 #include "platform/ui/Placement.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/ApplicationTitle.h"
 #include "platform/ui/Watched.h"
 
 #include <QApplication>
