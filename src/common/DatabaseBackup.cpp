@@ -2,6 +2,7 @@
 
 #include "common/DatabaseIntegrity.h"
 #include "common/OwnFiles.h"
+#include "common/RecordFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/EngineFile.h"
@@ -168,9 +169,8 @@ bool failedForWantOfRoom(const std::exception& error, const QString& folder, qin
 namespace {
 
 // The record of the copies the program took of a database, beside them: "VEQ-VUREZ-copias.lst"
-// for "VEQ-VUREZ.MDB". Its first line tells it from any other file of that name; the program
-// only ever reads a file that begins with it and replaces it whole (written beside, flushed,
-// renamed into place), so that a kill leaves it as it was or as it is to be.
+// for "VEQ-VUREZ.MDB", kept as the program keeps its records (RecordFile): replaced only whole,
+// so that a kill leaves it as it was or as it is to be.
 const QByteArray kCopiesHeader =
     "VEQ: cópias do banco de dados que o programa fez; ele apaga as mais antigas. Não altere "
     "este arquivo.\n";
@@ -212,10 +212,9 @@ const QByteArray kCheckedMark = "conferida";
 const QByteArray kDamagedMark = "danificada";
 
 QByteArray lineOf(const TakenCopy& copy) {
-    return QFile::encodeName(copy.name).toPercentEncoding() + ' ' +
-           QByteArray::number(copy.device) + ' ' + QByteArray::number(copy.inode) + ' ' +
-           QByteArray::number(copy.size) + ' ' + copy.digest + ' ' +
-           QByteArray::number(copy.database.ownership.mode, 8) + ' ' +
+    return RecordFile::field(copy.name) + ' ' + QByteArray::number(copy.device) + ' ' +
+           QByteArray::number(copy.inode) + ' ' + QByteArray::number(copy.size) + ' ' +
+           copy.digest + ' ' + QByteArray::number(copy.database.ownership.mode, 8) + ' ' +
            QByteArray::number(copy.database.ownership.owner) + ' ' +
            QByteArray::number(copy.database.ownership.group) + ' ' +
            win::attributesText(copy.database.attributes) + ' ' + QByteArray::number(copy.modified) +
@@ -224,9 +223,8 @@ QByteArray lineOf(const TakenCopy& copy) {
            (copy.damaged ? ' ' + kDamagedMark : QByteArray()) + '\n';
 }
 
-// A copy as a line records it; none for a line that is not one.
-std::optional<TakenCopy> parseLine(const QByteArray& line) {
-    const QList<QByteArray> fields = line.split(' ');
+// A copy as a line's fields record it; none for a line that is not one.
+std::optional<TakenCopy> parseLine(const QList<QByteArray>& fields) {
     if (fields.size() < 8 || fields.size() == 9 || fields.size() > 13 || fields[4].size() != 64)
         return std::nullopt;
     // The marks after the time, each at most once and in their order.
@@ -240,7 +238,7 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
     }
     TakenCopy copy;
     bool ok[6] = {};
-    copy.name = QFile::decodeName(QByteArray::fromPercentEncoding(fields[0]));
+    copy.name = RecordFile::nameOf(fields[0]);
     copy.device = fields[1].toULongLong(&ok[0]);
     copy.inode = fields[2].toULongLong(&ok[1]);
     copy.size = fields[3].toLongLong(&ok[2]);
@@ -267,56 +265,33 @@ std::optional<TakenCopy> parseLine(const QByteArray& line) {
 
 enum class Record { Missing, Ours, NotOurs };
 
+RecordFile copiesRecord(const QFileInfo& database) {
+    return RecordFile(database.dir().filePath(copiesRecordName(database)), kCopiesHeader);
+}
+
 // The copies the record names, in the order they were taken. A file in the record's place that
 // is not the program's record (a link, a folder, another content) is left alone: nothing is
 // recorded there, and no copy is counted as the program's.
 Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copies) {
-    const QByteArray path = QFile::encodeName(database.dir().filePath(copiesRecordName(database)));
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT ? Record::Missing : Record::NotOurs;
-    QFile file;
-    struct stat about {};
-    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    const RecordFile::Lines read = copiesRecord(database).read(-1);
+    if (read.state == RecordFile::State::None)
+        return Record::Missing;
+    if (read.state != RecordFile::State::Read)
         return Record::NotOurs;
-    }
-    if (file.read(kCopiesHeader.size()) != kCopiesHeader)
-        return Record::NotOurs;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.endsWith('\n'))
-            break;
-        if (const std::optional<TakenCopy> copy = parseLine(line.chopped(1)))
+    for (const QList<QByteArray>& fields : read.lines)
+        if (const std::optional<TakenCopy> copy = parseLine(fields))
             copies.push_back(*copy);
-    }
     return Record::Ours;
 }
 
-// Replaces the record by one naming `copies`: written in `work`, then put in its place the one
-// way files are replaced (win::replaceFile()), and its folder flushed. 0, or the system's error
-// number.
-int writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& copies,
-                      const WorkFolder& work) {
-    QByteArray text = kCopiesHeader;
+// Replaces the record by one naming `copies`, the one way the program's records are replaced:
+// 0, or the system's error number.
+[[nodiscard]] int writeCopiesRecord(const QFileInfo& database,
+                                    const std::vector<TakenCopy>& copies) {
+    QByteArray lines;
     for (const TakenCopy& copy : copies)
-        text += lineOf(copy);
-    const QString part = work.filePath(copiesRecordName(database));
-    if (const int error = writeNewFile(part, text, 0600))
-        return error;
-    // The program's own file: a new one is the user's alone, and what the system refuses of an
-    // older one's access is not the operator's concern (the record holds no data of theirs).
-    if (const int error =
-            win::replaceFile(part, database.dir().filePath(copiesRecordName(database)),
-                             QStringLiteral("arquivo"))
-                .error)
-        return error;
-    // A record the disk does not confirm may come back as it was: it then names copies deleted
-    // since, which count for nothing, and a new copy's own flush of the folder follows. Like the
-    // record of the work, it is not what the faults given to the data folder's flushes stand for.
-    flushFolderWithoutFault(database.absolutePath());
-    return 0;
+        lines += lineOf(copy);
+    return copiesRecord(database).replace(lines).error;
 }
 
 // The SHA-256 of a regular file's bytes (`about`: what it is), never through a link; empty when
@@ -656,7 +631,7 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
                          qint64(about.st_size), digest,
                          win::accessOf(database.filePath()).value_or(FileAccess{}),
                          modifiedOf(about), false, true});
-        if (const int error = writeCopiesRecord(database, taken, work))
+        if (const int error = writeCopiesRecord(database, taken))
             copyFailed(
                 copyPath, error,
                 win::refusedWrite(database.dir().filePath(copiesRecordName(database)), error));
@@ -777,12 +752,7 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
     // Raises nothing (it runs as an operation ends, however it ends, even while a failure
     // unwinds): a record that cannot be written now keeps its lines, and those naming a copy
     // that is gone count for nothing.
-    try {
-        const WorkFolder work(database.absolutePath(), database.filePath());
-        if (work.isValid())
-            writeCopiesRecord(database, left, work);
-    } catch (const win::RunTimeError&) {
-    }
+    (void)writeCopiesRecord(database, left);
 }
 
 } // namespace veq::common

@@ -4,6 +4,7 @@
 #include "common/FileDigest.h"
 #include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
+#include "common/RecordFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineFile.h"
 #include "platform/win/FileReplacement.h"
@@ -28,8 +29,8 @@ namespace veq::common {
 
 namespace {
 
-// The record's first line tells it from any other file of its name: one that does not begin with
-// it is not the program's, and counts as no record.
+// The record's first line tells it from any other file of its name (RecordFile): one that does
+// not begin with it is not the program's, and counts as no record.
 const QByteArray kHeader =
     "VEQ: o banco de dados como o programa o deixou por último, para ler nele só o arquivo "
     "\"-wal\" gravado nele. Não altere nem apague este arquivo.\n";
@@ -132,11 +133,11 @@ constexpr int kTieFiles = 4;
 constexpr int kKept = 8;
 
 QByteArray field(const QString& name) {
-    return QFile::encodeName(name).toPercentEncoding();
+    return RecordFile::field(name);
 }
 
 QString nameOf(const QByteArray& field) {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(field));
+    return RecordFile::nameOf(field);
 }
 
 QByteArray fileLine(const char* kind, const FileAsLeft& file) {
@@ -145,8 +146,9 @@ QByteArray fileLine(const char* kind, const FileAsLeft& file) {
            QByteArray::number(file.modified) + '\n';
 }
 
+// The record's lines, below its first.
 QByteArray textOf(const Record& record) {
-    QByteArray text = kHeader;
+    QByteArray text;
     if (record.file.known())
         text += fileLine("arquivo", record.file);
     if (record.next)
@@ -202,15 +204,9 @@ std::optional<FileAsLeft> parseFile(const QList<QByteArray>& fields) {
     return file;
 }
 
-// The record's lines; false for bytes the program did not write whole.
-bool parse(const QByteArray& bytes, const QDir& folder, Record& record) {
-    if (!bytes.startsWith(kHeader) || !bytes.endsWith('\n'))
-        return false;
-    const QByteArray body = bytes.mid(kHeader.size());
-    if (body.isEmpty())
-        return true;
-    for (const QByteArray& line : body.chopped(1).split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
+// What the record's lines say; false for lines the program did not write.
+bool parse(const std::vector<QList<QByteArray>>& lines, const QDir& folder, Record& record) {
+    for (const QList<QByteArray>& fields : lines) {
         const QByteArray& kind = fields.first();
         if (kind == "arquivo" || kind == "novo") {
             const std::optional<FileAsLeft> file = parseFile(fields);
@@ -266,34 +262,26 @@ QFileInfo databaseOf(const QString& databasePath) {
 
 enum class Reading { None, Read, NotOurs };
 
-Reading readRecord(const QString& databasePath, Record& record) {
-    const QFileInfo database = databaseOf(databasePath);
-    QFile file(logTieRecordPath(databasePath));
-    if (!file.exists())
-        return Reading::None;
-    if (QFileInfo(file).isSymLink() || !file.open(QIODevice::ReadOnly))
-        return Reading::NotOurs;
-    const QByteArray bytes = file.read(1 << 16);
-    return parse(bytes, database.dir(), record) ? Reading::Read : Reading::NotOurs;
+RecordFile recordFile(const QString& databasePath) {
+    return RecordFile(logTieRecordPath(databasePath), kHeader);
 }
 
-// Replaces the record whole: written beside it, flushed and renamed into place. 0, or the
-// system's error number.
-int writeRecord(const QString& databasePath, const Record& record) {
-    const QString path = logTieRecordPath(databasePath);
-    const QString staged = path + QStringLiteral(".novo");
-    // What a kill left of an earlier writing: the program's own name beside its record.
-    QFile::remove(staged);
-    if (const int error = writeNewFile(staged, textOf(record), 0600)) {
-        QFile::remove(staged);
-        return error;
-    }
-    if (const int error = win::replaceFile(staged, path, QStringLiteral("arquivo")).error) {
-        QFile::remove(staged);
-        return error;
-    }
-    flushFolderWithoutFault(QFileInfo(path).absolutePath());
-    return 0;
+// The record beside the database; one the program did not write whole (a line cut short among
+// them: it is only ever replaced whole) counts as none of its own.
+Reading readRecord(const QString& databasePath, Record& record) {
+    const RecordFile::Lines read = recordFile(databasePath).read(1 << 16);
+    if (read.state == RecordFile::State::None)
+        return Reading::None;
+    return read.state == RecordFile::State::Read && !read.cutShort &&
+                   parse(read.lines, databaseOf(databasePath).dir(), record)
+               ? Reading::Read
+               : Reading::NotOurs;
+}
+
+// Replaces the record whole, the one way the program's records are replaced: 0, or the system's
+// error number.
+[[nodiscard]] int writeRecord(const QString& databasePath, const Record& record) {
+    return recordFile(databasePath).replace(textOf(record)).error;
 }
 
 // Where and when the file at `path` was written, and its size: false when it is no regular file.

@@ -106,7 +106,7 @@ Removal removeFile(int folder, dev_t device, const File& file) {
             FileDigest::hexOf(bytes.constData(), bytes.size()) != file.digest)
             return Removal::Changed;
     }
-    step("unlink");
+    fileCall("unlink");
     if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
         return Removal::Gone;
     return Removal::Failed;
@@ -166,10 +166,10 @@ Settled emptyOwnFolder(int parent, const QString& path, int fd, QList<File>& fil
     }
     if (!allGone)
         return Settled::Kept;
-    step("unlink");
+    fileCall("unlink");
     if (::unlinkat(fd, kTokenFile.constData(), 0) != 0 && errno != ENOENT)
         return Settled::Kept;
-    step("rmdir");
+    fileCall("rmdir");
     if (::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0)
         return Settled::Done;
     // Something else is in it (the operator's): it stays, and the folder with it, no longer the
@@ -210,9 +210,9 @@ Settled settleAt(const QString& place, Folder& folder) {
         settled = Settled::Kept;
     } else if (sameMedium && holdsNothingButACutToken(fd, folder.token)) {
         // Made, and killed before its token was whole: nothing is in it.
-        step("unlink");
+        fileCall("unlink");
         ::unlinkat(fd, kTokenFile.constData(), 0);
-        step("rmdir");
+        fileCall("rmdir");
         settled = ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT
                       ? Settled::Done
                       : Settled::Kept;
@@ -286,7 +286,7 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
             inRecord_ = true;
             return;
         }
-        step("mkdir");
+        fileCall("mkdir");
         const QString candidate = folder + QLatin1Char('/') + name;
         if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) {
             path = candidate;
@@ -312,21 +312,21 @@ WorkFolder::WorkFolder(const QString& parent, const QString& databasePath)
     }
     // The token, before anything else goes in: it tells this folder from any other of its name.
     const QByteArray tokenPath = QFile::encodeName(path) + '/' + kTokenFile;
-    step("open");
+    fileCall("open");
     const int fd =
         ::open(tokenPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const bool written = fd >= 0 && writeAll(fd, tokenLine(token_));
     const int error = errno;
     if (fd >= 0) {
-        step("close");
+        fileCall("close");
         ::close(fd);
     }
     if (!written) {
         error_ = error;
         failure_ = win::systemErrorText(error, win::FileAct::Write);
-        step("unlink");
+        fileCall("unlink");
         ::unlink(tokenPath.constData());
-        step("rmdir");
+        fileCall("rmdir");
         ::rmdir(QFile::encodeName(path).constData());
         rewriteWithout(recordPath_, token_);
         return;

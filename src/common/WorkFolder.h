@@ -4,6 +4,7 @@
 // they are made (see OwnFiles.h).
 
 #include "common/FileDigest.h"
+#include "common/RecordFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,12 +14,6 @@
 #include <memory>
 
 namespace veq::common {
-
-// Tests break into the record's making and the removal of work: `hook` is called before every
-// call to the system that writes or removes what this file keeps (the record, a work folder,
-// its token), with the call's name ("open", "write", "fsync", "rename", "mkdir", ...); a test
-// kills the process there. Empty: none.
-void setFileCallHook(std::function<void(const char* call)> hook);
 
 // Where the operator is told what the program found about its record (a record it cannot read,
 // set aside under a new name): the main screen shows it. Empty: nobody is told.

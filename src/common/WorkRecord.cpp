@@ -22,20 +22,9 @@
 
 namespace veq::common::workrecord {
 
-std::function<void(const char*)>& fileCallHook() {
-    static std::function<void(const char*)> hook;
-    return hook;
-}
-
 std::function<void(const QString&)>& operatorNotice() {
     static std::function<void(const QString&)> notice;
     return notice;
-}
-
-// Before each call to the system that changes what is kept here.
-void step(const char* call) {
-    if (fileCallHook())
-        fileCallHook()(call);
 }
 
 // One lock for the record and the work folders of this process: they are read and written
@@ -55,15 +44,16 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The record of the program's work, beside the operator's database. Its first line tells it
-// from any other file; the program reads, appends to and replaces only a file that begins with
-// it, and one that does not is set aside, never removed.
+// The record of the program's work, beside the operator's database, kept as the program keeps
+// its records (RecordFile); one the program cannot read is set aside, never removed.
 const QString kRecordName = QStringLiteral("trabalho-em-andamento.lst");
-// The record as it is written whole before it takes its name.
-const QString kStagingSuffix = QStringLiteral(".novo");
 const QByteArray kRecordHeader =
     "VEQ: registro das pastas e arquivos de trabalho que o programa cria; ao abrir, ele apaga o "
     "que um trabalho interrompido deixou. Não altere nem apague este arquivo.\n";
+
+RecordFile recordFile(const QString& record) {
+    return RecordFile(record, kRecordHeader);
+}
 
 QString recordFolderOf(const QString& record) {
     return QFileInfo(record).absolutePath();
@@ -76,11 +66,11 @@ QString placeOf(const QString& record, const Folder& folder) {
 }
 
 QByteArray encoded(const QString& text) {
-    return QFile::encodeName(text).toPercentEncoding("/");
+    return RecordFile::field(text);
 }
 
 QString decoded(const QByteArray& field) {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(field));
+    return RecordFile::nameOf(field);
 }
 
 bool isToken(const QByteArray& token) {
@@ -118,7 +108,7 @@ QByteArray doneLine(const QByteArray& token) {
 }
 
 QByteArray wholeRecord(const std::vector<Folder>& folders) {
-    QByteArray bytes = kRecordHeader;
+    QByteArray bytes;
     for (const Folder& folder : folders) {
         bytes += folderLine(folder);
         for (const File& file : folder.files)
@@ -134,15 +124,11 @@ File* fileNamed(Folder& folder, const QString& name) {
     return nullptr;
 }
 
-// The folders a record's bytes name, in the order they were made; false when the bytes are not
-// a record the program wrote. A last line without its end (cut by a crash before the item it
-// names was made) names nothing.
-bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
-    if (!bytes.startsWith(kRecordHeader))
-        return false;
-    const QList<QByteArray> lines = bytes.mid(kRecordHeader.size()).split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(' ');
+// The folders a record's lines name, in the order they were made; false when they are not lines
+// the program wrote. A last line without its end (cut by a crash before the item it names was
+// made) is not among them: it names nothing.
+bool parseRecord(const std::vector<QList<QByteArray>>& lines, std::vector<Folder>& folders) {
+    for (const QList<QByteArray>& fields : lines) {
         if (fields.size() < 2 || !isToken(fields[1]))
             return false;
         const QByteArray& token = fields[1];
@@ -184,103 +170,48 @@ bool parseRecord(const QByteArray& bytes, std::vector<Folder>& folders) {
     return true;
 }
 
-bool writeAll(int fd, const QByteArray& bytes, bool flush) {
-    step("write");
-    if (const int error = win::writeBytes(fd, bytes)) {
-        errno = error;
-        return false;
-    }
-    if (!flush)
-        return true;
-    step("fsync");
-    if (const int error = win::flushFile(fd)) {
-        errno = error;
-        return false;
-    }
-    return true;
-}
-
-// A regular file's bytes, never through a link and never blocking on a special file; false with
-// errno when it cannot be read.
-bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 limit) {
-    const int fd =
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat about {};
-    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return false;
-    }
-    bytes.clear();
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, n);
-        if (limit >= 0 && bytes.size() > limit)
-            break;
-    }
-    ::close(fd);
-    return true;
-}
-
-// Why the record cannot be read, when the system refused it: the record itself, not its folder.
-QString readFailure(int error, bool opening) {
-    return win::systemErrorText(error, opening ? win::FileAct::Read : win::FileAct::Open);
-}
-
-// Reads the record (its bytes into `read`, when given); `why` says, for one it cannot read, what
-// is wrong with it.
+// Reads the record (its lines, as read, into `read` when given); `why` says, for one it cannot
+// read, what is wrong with it.
 Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why,
                    QByteArray* read) {
     folders.clear();
-    const QByteArray path = QFile::encodeName(record);
-    struct stat entry {};
-    if (::lstat(path.constData(), &entry) != 0) {
-        if (errno == ENOENT)
-            return Reading::None;
-        why = readFailure(errno, false);
+    const RecordFile::Lines lines = recordFile(record).read(-1);
+    switch (lines.state) {
+    case RecordFile::State::None:
+        return Reading::None;
+    case RecordFile::State::Unreadable:
+        // The record itself, not its folder.
+        why = win::systemErrorText(lines.error,
+                                   lines.reading ? win::FileAct::Read : win::FileAct::Open);
         return Reading::Unreadable;
-    }
-    if (S_ISLNK(entry.st_mode)) {
-        why = QStringLiteral("no lugar dele há um atalho (link simbólico)");
-        return Reading::Unreadable;
-    }
-    if (S_ISDIR(entry.st_mode)) {
-        why = QStringLiteral("no lugar dele há uma pasta");
-        return Reading::Unreadable;
-    }
-    if (!S_ISREG(entry.st_mode)) {
-        why = QStringLiteral("no lugar dele há um arquivo especial");
-        return Reading::Unreadable;
-    }
-    QByteArray bytes;
-    if (!readRegular(AT_FDCWD, path, bytes)) {
-        if (errno == ENOENT)
-            return Reading::None;
-        why = readFailure(errno, true);
-        return Reading::Unreadable;
-    }
-    if (!parseRecord(bytes, folders)) {
-        folders.clear();
-        why = bytes.isEmpty() ? QStringLiteral("ele está vazio")
+    case RecordFile::State::NotOurs:
+        switch (lines.found) {
+        case RecordFile::Found::Link:
+            why = QStringLiteral("no lugar dele há um atalho (link simbólico)");
+            break;
+        case RecordFile::Found::Folder:
+            why = QStringLiteral("no lugar dele há uma pasta");
+            break;
+        case RecordFile::Found::Special:
+            why = QStringLiteral("no lugar dele há um arquivo especial");
+            break;
+        case RecordFile::Found::File:
+            why = lines.empty ? QStringLiteral("ele está vazio")
                               : QStringLiteral("ele não está como o programa o escreve: foi "
                                                "alterado ou danificado");
+            break;
+        }
+        return Reading::Unreadable;
+    case RecordFile::State::Read:
+        break;
+    }
+    if (!parseRecord(lines.lines, folders)) {
+        folders.clear();
+        why = QStringLiteral("ele não está como o programa o escreve: foi alterado ou danificado");
         return Reading::Unreadable;
     }
     if (read)
-        *read = bytes;
+        *read = lines.bytes.mid(kRecordHeader.size());
     return Reading::Read;
 }
 
@@ -318,7 +249,7 @@ bool setAside(const QString& record, const QString& why) {
                 .filePath(QStringLiteral("trabalho-em-andamento-ilegivel-%1%2.lst")
                               .arg(stamp, n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
         const QByteArray to = QFile::encodeName(aside);
-        step("rename");
+        fileCall("rename");
         int moved =
             ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -326,7 +257,7 @@ bool setAside(const QString& record, const QString& why) {
             struct stat there {};
             if (::lstat(to.constData(), &there) == 0)
                 continue;
-            step("rename");
+            fileCall("rename");
             moved = ::rename(from.constData(), to.constData());
         }
         if (moved == 0) {
@@ -361,107 +292,27 @@ bool setAside(const QString& record, const QString& why) {
 // beginning of one), stale either way, since the record takes its name before any item it names
 // is made. Removed; false when something else is in that place.
 bool clearStaging(const QString& record) {
-    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
-    struct stat entry {};
-    if (::lstat(staging.constData(), &entry) != 0)
-        return errno == ENOENT;
-    QByteArray bytes;
-    if (!S_ISREG(entry.st_mode) || !readRegular(AT_FDCWD, staging, bytes, 1 << 20))
-        return false;
-    if (!kRecordHeader.startsWith(bytes) && !bytes.startsWith(kRecordHeader))
-        return false;
-    step("unlink");
-    return ::unlink(staging.constData()) == 0 || errno == ENOENT;
+    return recordFile(record).clearStaging();
 }
 
 // Writes the record whole beside its place and gives it its name: replacing the record there,
 // or (`replace` false) only when there is none, EEXIST otherwise. 0, or the error number, with
 // `why` in the operator's words.
-int writeWhole(const QString& record, const QByteArray& bytes, bool replace, QString& why) {
-    const QByteArray path = QFile::encodeName(record);
-    const QByteArray staging = QFile::encodeName(record + kStagingSuffix);
-    if (!clearStaging(record)) {
+int writeWhole(const QString& record, const QByteArray& lines, bool replace, QString& why) {
+    const RecordFile file = recordFile(record);
+    const Written written = replace ? file.replace(lines) : file.create(lines);
+    if (written.taken == file.stagingPath())
         why = QStringLiteral("no lugar do arquivo \"%1\", que o programa usa para escrevê-lo, há "
                              "um arquivo que não é do programa; tire-o de lá")
-                  .arg(native(record + kStagingSuffix));
-        return EEXIST;
-    }
-    step("open");
-    const int fd =
-        ::open(staging.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = win::systemErrorText(errno, win::FileAct::Write);
-        return errno;
-    }
-    // A record replaced is flushed by the one replacement of files (win::replaceFile()), which
-    // keeps what access the older one had; a new one is flushed here.
-    const bool written = writeAll(fd, bytes, !replace);
-    const int writeError = errno;
-    step("close");
-    ::close(fd);
-    int placed = -1;
-    if (written && replace) {
-        step("fsync");
-        step("rename");
-        const int error =
-            win::replaceFile(record + kStagingSuffix, record, QStringLiteral("arquivo")).error;
-        placed = error == 0 ? 0 : -1;
-        errno = error;
-    } else if (written) {
-        step("link");
-        placed = ::link(staging.constData(), path.constData());
-        // A file system without links (a FAT pen drive): a rename where nothing is.
-        if (placed != 0 && !replace && errno != EEXIST && errno != ENOENT) {
-            struct stat there {};
-            if (::lstat(path.constData(), &there) == 0) {
-                errno = EEXIST;
-            } else {
-                step("rename");
-                placed = ::rename(staging.constData(), path.constData());
-            }
-        }
-    }
-    const int error = placed == 0 ? 0 : written ? errno : writeError;
-    if (placed != 0 || !replace) {
-        step("unlink");
-        ::unlink(staging.constData());
-    }
-    if (placed != 0) {
-        if (replace || error != EEXIST)
-            why = win::systemErrorText(error, win::FileAct::Write);
-        return error;
-    }
-    step("fsync");
-    if (const int flushError = flushRecordFolder(record)) {
-        why = win::systemErrorText(flushError, win::FileAct::Write);
-        return flushError;
-    }
-    return 0;
-}
-
-// Opens the record to append to it when it is one the program can read on: a regular file that
-// begins as the program writes it and ends with a whole line. -1 with errno otherwise (ENOENT:
-// none; EBADMSG: one to be read whole, set aside or written again).
-int openToAppend(const QString& record) {
-    step("open");
-    const int fd = ::open(QFile::encodeName(record).constData(),
-                          O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            errno = EBADMSG;
-        return -1;
-    }
-    struct stat about {};
-    QByteArray head(kRecordHeader.size(), '\0');
-    char last = 0;
-    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
-        ::pread(fd, head.data(), size_t(head.size()), 0) != head.size() || head != kRecordHeader ||
-        ::pread(fd, &last, 1, about.st_size - 1) != 1 || last != '\n') {
-        ::close(fd);
-        errno = EBADMSG;
-        return -1;
-    }
-    return fd;
+                  .arg(native(written.taken));
+    else if (!written.taken.isEmpty())
+        why = QStringLiteral("no lugar dele há um arquivo que não é do programa; tire-o de lá");
+    else if (!written.ok() && (replace || written.error != EEXIST))
+        why = win::systemErrorText(written.error, win::FileAct::Write);
+    // What the work makes next is recorded only where the record stays.
+    else if (written.unconfirmed)
+        why = win::systemErrorText(written.unconfirmed, win::FileAct::Write);
+    return written.ok() ? written.unconfirmed : written.error;
 }
 
 // Appends whole lines to the record, written through to the medium (`flush`) before the caller
@@ -470,21 +321,16 @@ int openToAppend(const QString& record) {
 // start. 0, or the error number, with `why` in the operator's words.
 int appendToRecord(const QString& record, const QByteArray& lines, QString& why, bool flush) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = openToAppend(record);
-        if (fd >= 0) {
-            const bool written = writeAll(fd, lines, flush);
-            const int error = errno;
-            step("close");
-            ::close(fd);
-            if (!written) {
-                why = win::systemErrorText(error, win::FileAct::Write);
-                return error;
-            }
-            return 0;
+        const Written appended = recordFile(record).append(lines, flush);
+        if (appended.error != ENOENT && appended.error != EBADMSG) {
+            if (!appended.ok())
+                why = win::systemErrorText(appended.error, win::FileAct::Write);
+            return appended.error;
         }
         std::vector<Folder> folders;
         QString unreadable;
-        switch (errno == ENOENT ? Reading::None : readRecord(record, folders, unreadable)) {
+        switch (appended.error == ENOENT ? Reading::None
+                                         : readRecord(record, folders, unreadable)) {
         case Reading::Unreadable:
             if (!setAside(record, unreadable)) {
                 why = QStringLiteral("o arquivo \"%1\" não pôde ser lido: %2")
@@ -493,7 +339,7 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
             }
             [[fallthrough]];
         case Reading::None: {
-            const int error = writeWhole(record, kRecordHeader + lines, false, why);
+            const int error = writeWhole(record, lines, false, why);
             if (error == EEXIST && why.isEmpty())
                 continue; // made meanwhile: appended to
             return error;
@@ -513,11 +359,10 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
 int writeOnly(const QString& record, const std::vector<Folder>& folders, QString& why) {
     if (!folders.empty())
         return writeWhole(record, wholeRecord(folders), true, why);
-    step("unlink");
-    if (::unlink(QFile::encodeName(record).constData()) == 0 || errno == ENOENT)
-        return 0;
-    why = win::systemErrorText(errno, win::FileAct::Write);
-    return errno;
+    const Written removed = recordFile(record).remove();
+    if (!removed.ok())
+        why = win::systemErrorText(removed.error, win::FileAct::Write);
+    return removed.error;
 }
 
 // A work's end: the record written again without the folder of this token (or, when `left` is
@@ -560,10 +405,6 @@ QString recordPathOf(const QString& databasePath) {
 namespace veq::common {
 
 using namespace workrecord;
-
-void setFileCallHook(std::function<void(const char*)> hook) {
-    fileCallHook() = std::move(hook);
-}
 
 void setOperatorNotice(std::function<void(const QString&)> notice) {
     operatorNotice() = std::move(notice);

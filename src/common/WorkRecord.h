@@ -4,6 +4,7 @@
 // how it is read, appended to and written whole, and the lock it is kept under. Shared by the
 // work folders (WorkFolder.cpp) and the start's clearing (StartClearing.cpp); not for other code.
 
+#include "common/RecordFile.h"
 #include "common/WorkFolder.h"
 
 #include <QByteArray>
@@ -19,9 +20,6 @@ namespace veq::common::workrecord {
 using File = WorkFolder::File;
 
 std::function<void(const QString&)>& operatorNotice();
-
-// Before each call to the system that changes what is kept here.
-void step(const char* call);
 
 // One lock for the record and the work folders of this process: they are read and written
 // whole under it.
@@ -70,20 +68,14 @@ bool isPlainName(const QString& name);
 QByteArray folderLine(const Folder& folder);
 QByteArray writtenLine(const QByteArray& token, const File& file);
 QByteArray fileLine(const QByteArray& token, const File& file);
+// The lines that name these folders, below the record's first (RecordFile).
 QByteArray wholeRecord(const std::vector<Folder>& folders);
-
-// Writes all of `bytes` to `fd`, and through to the medium when `flush`: false with errno.
-bool writeAll(int fd, const QByteArray& bytes, bool flush = true);
-
-// A regular file's bytes, never through a link and never blocking on a special file; false with
-// errno when it cannot be read.
-bool readRegular(int folder, const QByteArray& name, QByteArray& bytes, qint64 limit = -1);
 
 // How the record stands.
 enum class Reading { None, Read, Unreadable };
 
-// Reads the record (its bytes into `read`, when given); `why` says, for one it cannot read, what
-// is wrong with it.
+// Reads the record (its lines as read, below its first, into `read` when given); `why` says, for
+// one it cannot read, what is wrong with it.
 Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why,
                    QByteArray* read = nullptr);
 

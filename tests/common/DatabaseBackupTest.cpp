@@ -100,33 +100,23 @@ TEST_F(DatabaseBackup, CopiesGoOnlyOnceAnOperationSucceededAndNeverTheOneItTook)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-// Pruning runs as an operation ends, even while its failure unwinds: a record of the program's
-// work that cannot be written then leaves the copies' record as it was, and raises nothing.
-TEST_F(DatabaseBackup, PruningRaisesNothingWhenTheRecordOfTheWorkCannotBeWritten) {
+// Pruning runs as an operation ends, even while its failure unwinds: a copies' record that cannot
+// be written then stays as it was, raises nothing, and the file in the way is left alone.
+TEST_F(DatabaseBackup, PruningRaisesNothingWhenTheCopiesRecordCannotBeWritten) {
     QStringList made;
     for (int day = 1; day <= 6; ++day) {
         db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
         made << common::backupDatabase(path, kKey, at(day));
     }
-    // The work folder is made; recording the file the copies' record is written to fails, as on
-    // a disk that just filled up.
-    bool folderMade = false;
-    int opens = 0;
-    common::setFileCallHook([&](const char* call) {
-        if (std::strcmp(call, "mkdir") == 0)
-            folderMade = true;
-        else if (folderMade && std::strcmp(call, "open") == 0 && ++opens == 2)
-            throw win::RunTimeError(win::kPathFileAccessError, QStringLiteral("disco cheio"));
-    });
+    const QByteArray before = bytesOf(copiesRecord());
+    // The name the record is written under beside its place holds a file of the operator's.
+    const QString staging = copiesRecord() + QStringLiteral(".novo");
+    writeBytes(staging, "anotações do operador\n");
     EXPECT_NO_THROW(common::keepNewestBackups(path, made.last()));
-    common::setFileCallHook({});
-    EXPECT_GE(opens, 2);
 
     EXPECT_EQ(common::takenBackups(path), made.mid(1));
-    EXPECT_TRUE(QDir(dir.path())
-                    .entryList({QStringLiteral("transferencia-*")},
-                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_EQ(bytesOf(copiesRecord()), before);
+    EXPECT_EQ(bytesOf(staging), QByteArray("anotações do operador\n"));
 }
 
 TEST_F(DatabaseBackup, CopiesAreOrderedAsTakenWhateverTheirDatesAndOlderNamesComeFirst) {

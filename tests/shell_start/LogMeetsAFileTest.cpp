@@ -557,5 +557,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordRefused{"EDQUOT", EDQUOT, "cota de espaço do seu usuário"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file of the operator's that bears the record's name is never written over: the start says
+// which file is in the way and what to do, every file stays as it was, and once it is moved the
+// program starts with every save.
+TEST_F(LogMeetsAFile, AFileNotTheProgramsInTheRecordsPlaceIsNeverWrittenOver) {
+    workInTheProgram([](db::Database& db) { save(db, 1, 3); });
+    const QString record = common::logTieRecordPath(database());
+    const QByteArray theirs = "anotações do operador\n";
+    ASSERT_TRUE(QFile::remove(record));
+    writeBytes(record, theirs);
+    const std::vector<QByteArray> before = filesNow();
+
+    dialogs->expectMessageContaining(
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\", ao lado do banco de dados "
+                       "\"%2\", antes de abri-lo: o arquivo \"%1\" não pôde ser gravado: no "
+                       "lugar dele, ou do arquivo com \".novo\" no fim do nome que o programa usa "
+                       "para gravá-lo, há um arquivo, uma pasta ou um atalho que não é do "
+                       "programa.\r\nTire esse arquivo de lá (mova-o para outra pasta) e abra o "
+                       "programa de novo.")
+            .arg(native(record), native(database())),
+        ui::Ok, ui::OkOnly | ui::Critical);
+    load();
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_FALSE(common::state().dbform);
+    screen.reset();
+    common::resetState();
+    EXPECT_TRUE(filesNow() == before);
+    EXPECT_EQ(bytesOf(record), theirs);
+
+    ASSERT_TRUE(QFile::rename(record, record + QStringLiteral(".meu")));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    EXPECT_EQ(names(*common::state().dbform).size(), 3);
+    EXPECT_EQ(bytesOf(record + QStringLiteral(".meu")), theirs);
+}
+
 } // namespace
 } // namespace veq::test

@@ -15,7 +15,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -198,11 +197,7 @@ int refusalToMake(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     if (::access(name.constData(), W_OK) != 0)
         return errno;
-    struct statvfs disk {};
-    if (::statvfs(name.constData(), &disk) == 0 && disk.f_files > 0 &&
-        (disk.f_favail == 0 || disk.f_ffree == 0) && disk.f_bavail > 0)
-        return ENOSPC;
-    return 0;
+    return fileEntriesTaken(folder) ? ENOSPC : 0;
 }
 
 // What the system refuses now of the database at `path` and the files the engine keeps beside it

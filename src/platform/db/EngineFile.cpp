@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace veq::db {
@@ -64,6 +65,13 @@ int readThroughEngine(const QString& path, const std::function<int(const char*, 
     if (error == 0)
         fromFailed = false;
     return error;
+}
+
+bool fileEntriesTaken(const QString& folder) {
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return false;
+    return disk.f_files > 0 && (disk.f_favail == 0 || disk.f_ffree == 0) && disk.f_bavail > 0;
 }
 
 } // namespace veq::db

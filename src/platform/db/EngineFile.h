@@ -22,4 +22,10 @@ namespace veq::db {
 int readThroughEngine(const QString& path, const std::function<int(const char*, qsizetype)>& take,
                       bool* reading = nullptr);
 
+// Every entry for files (inode) on the disk of the folder `folder` is taken while bytes are left
+// there: a file made there is refused as if the disk were full. Disks that keep no count of them
+// (a count of 0) never run out. The one answer the engine's refusals and the words of a refusal
+// ask.
+bool fileEntriesTaken(const QString& folder);
+
 } // namespace veq::db

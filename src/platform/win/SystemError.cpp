@@ -1,5 +1,6 @@
 #include "platform/win/SystemError.h"
 
+#include "platform/db/EngineFile.h"
 #include "platform/win/FileReplacement.h"
 #include "platform/win/RunTimeError.h"
 
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace veq::win {
@@ -105,6 +105,11 @@ QString systemErrorText(int error, FileAct act) {
         return QStringLiteral("parte do caminho não é uma pasta");
     case EISDIR:
         return QStringLiteral("há uma pasta com esse nome");
+    case EEXIST:
+        // The program makes new files only under names of its own: one there is not its.
+        return QStringLiteral("no lugar dele, ou do arquivo com \".novo\" no fim do nome que o "
+                              "programa usa para gravá-lo, há um arquivo, uma pasta ou um atalho "
+                              "que não é do programa");
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
@@ -196,10 +201,7 @@ QString nearestFolder(const QString& path) {
 // file or folder made there is refused as if the disk were full. Disks that keep no count of them
 // (a count of 0) never run out.
 bool entriesTaken(const QString& folder) {
-    struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(nearestFolder(folder)).constData(), &disk) != 0)
-        return false;
-    return disk.f_files > 0 && (disk.f_favail == 0 || disk.f_ffree == 0) && disk.f_bavail > 0;
+    return db::fileEntriesTaken(nearestFolder(folder));
 }
 
 // No entries for files left on a disk (`where`: "o disco da pasta X"), for a sentence that may go
@@ -346,6 +348,8 @@ QString remedyFor(int error, FileAct /*act*/) {
         return QStringLiteral("Peça essa permissão ao administrador do computador");
     case ENOENT:
         return QStringLiteral("Confira essa pasta");
+    case EEXIST:
+        return QStringLiteral("Tire esse arquivo de lá (mova-o para outra pasta)");
     default:
         // A mark (EPERM) or another refusal: the words before say what it is and who lifts it.
         return QStringLiteral("Corrija isso");
