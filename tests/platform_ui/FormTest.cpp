@@ -423,14 +423,7 @@ protected:
 QStringList& escapeOnNextBox() {
     static QStringList seen;
     seen.clear();
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    veq::test::onNextBoxShown([](QMessageBox* box) {
         seen << box->text();
         if (QApplication::activeWindow() != box) {
             box->activateWindow();
@@ -447,7 +440,6 @@ QStringList& escapeOnNextBox() {
             box->reject();
         }
     });
-    poll->start();
     return seen;
 }
 

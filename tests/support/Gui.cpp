@@ -87,18 +87,22 @@ void releaseKey(QWidget* field, QChar key) {
     settle();
 }
 
-void acceptBoxWhenShown() {
+void onNextBoxShown(std::function<void(QMessageBox*)> act) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
-        box->accept();
+        act(box);
     });
     poll->start();
+}
+
+void acceptBoxWhenShown() {
+    onNextBoxShown([](QMessageBox* box) { box->accept(); });
 }
 
 QString refusalShown() {

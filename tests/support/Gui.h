@@ -2,6 +2,7 @@
 
 #include <QKeyCombination>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QTableWidget;
 
 namespace veq::test {
@@ -238,8 +240,10 @@ void pressKeyAtPace(QWidget* field, QChar key, qint64 msPerKey);
 void repeatKey(QWidget* field, int key, const QString& text, int count);
 void releaseKey(QWidget* field, QChar key);
 
-// Accepts the next message box once it shows, however long the machine takes to show it (to close
-// a real box a test opens next and waits for).
+// Runs `act` on the next message box once it shows, however long the machine takes to show it (to
+// answer a real box a test opens next and waits for); `act` closes it.
+void onNextBoxShown(std::function<void(QMessageBox*)> act);
+// Accepts the next message box once it shows.
 void acceptBoxWhenShown();
 
 // Text of one cell of a table widget ("" for an empty cell).

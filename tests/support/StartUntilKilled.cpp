@@ -23,14 +23,18 @@
 // does), "Copy" takes a dated copy. It is killed with the database open. "ReadOnce" is another
 // program that reads the database: it opens it with the key, reads one row (of the query its
 // second argument names, if any) and closes it, as the engine's own shell would, and says "READ"
-// with the row's first value.
+// with the row's first value. "AnotherWriting" is another program that works on the database the
+// same way: it opens it with the key, says "OPEN", saves statement 306/n for each line "Save <n>"
+// of its input, saying "DONE" after each, and keeps its connection open until its input ends; it
+// then closes it and says "CLOSED".
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
 // screen shows; VEQ_FAIL_ARM_AT "Start" starts the count of a preloaded library's failures there.
 //
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
 //                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|
-//                       HeldAutoCheckpointing|HeldClosing|HeldActing|ReadOnce [query]|Import>
+//                       HeldAutoCheckpointing|HeldClosing|HeldActing|ReadOnce [query]|
+//                       AnotherWriting|Import>
 #include "common/DatabaseBackup.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
@@ -207,6 +211,45 @@ int runReadOnce(const char* sql) {
     return rc == SQLITE_OK ? 0 : 1;
 }
 
+int runAnotherWriting() {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(win::databasePath().toUtf8().constData(), &handle,
+                             SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = win::databaseKey().toUtf8();
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+    // Waits for the program's own writes as the engine's shell does when told to.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_busy_timeout(handle, 30000);
+    sqlite3_stmt* save = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(handle,
+                                "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                "VALUES (306, ?1, 'POSTO DO OUTRO PROGRAMA ' || ?1, 1)",
+                                -1, &save, nullptr);
+    if (rc != SQLITE_OK) {
+        std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+        sqlite3_close_v2(handle);
+        return 1;
+    }
+    std::puts("OPEN");
+    std::fflush(stdout);
+    for (std::string act; std::getline(std::cin, act);) {
+        if (act.rfind("Save ", 0) != 0)
+            return 2;
+        sqlite3_bind_int(save, 1, std::stoi(act.substr(5)));
+        if (sqlite3_step(save) != SQLITE_DONE)
+            std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+        sqlite3_reset(save);
+        std::puts("DONE");
+        std::fflush(stdout);
+    }
+    sqlite3_finalize(save);
+    sqlite3_close_v2(handle);
+    std::puts("CLOSED");
+    return 0;
+}
+
 int runImport() {
     if (const char* armAt = std::getenv("VEQ_FAIL_ARM_AT");
         armAt && std::strcmp(armAt, "Start") == 0)
@@ -253,6 +296,8 @@ int main(int argc, char** argv) {
         return runHeld(Held::Restarted);
     if (std::strcmp(argv[1], "HeldActing") == 0)
         return runActing();
+    if (std::strcmp(argv[1], "AnotherWriting") == 0)
+        return runAnotherWriting();
     if (std::strcmp(argv[1], "ReadOnce") == 0)
         return runReadOnce(argc > 2 ? argv[2] : "SELECT count(*) FROM EMPRS");
     int named = -1;
