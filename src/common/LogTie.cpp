@@ -472,6 +472,13 @@ public:
         const QMutexLocker lock(&mutex_);
         return !watched_.isEmpty() && canonical(path) == watched_;
     }
+    QString recordOf(const QString& path) const override {
+        try {
+            return logTieRecordPath(path);
+        } catch (const std::exception&) {
+            return {}; // its links lead back to themselves: the refusal names the database
+        }
+    }
     // All run inside the engine's calls (a commit, a close): nothing may leave them.
     int logBegins(const QString&, const QByteArray& header) override {
         const QMutexLocker lock(&mutex_);

@@ -169,28 +169,31 @@ Written RecordFile::writeStaged(const QByteArray& bytes, bool flush) const {
     return {error};
 }
 
-// Whether the record's place holds nothing, or a file that is the program's record (or an empty
-// one, or the beginning of one).
-bool RecordFile::placeIsOurs() const {
+// Why the record's place may not be replaced: 0 when it holds nothing, the program's record, an
+// empty file or the beginning of one; EEXIST when it holds something else; the system's error
+// number when it cannot be looked into (a file the user may not read is not written over unread).
+int RecordFile::placeRefusal() const {
     const QByteArray path = QFile::encodeName(path_);
     struct stat entry {};
     if (::lstat(path.constData(), &entry) != 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(entry.st_mode))
+        return EEXIST;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? 0 : errno == ELOOP ? EEXIST : errno;
     QByteArray head(header_.size(), '\0');
-    struct stat about {};
-    const ssize_t n = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode)
-                          ? ::pread(fd, head.data(), size_t(head.size()), 0)
-                          : -1;
+    const ssize_t n = ::pread(fd, head.data(), size_t(head.size()), 0);
+    const int error = errno;
     ::close(fd);
-    return n >= 0 && header_.startsWith(head.left(n));
+    if (n < 0)
+        return error;
+    return header_.startsWith(head.left(n)) ? 0 : EEXIST;
 }
 
 Written RecordFile::replace(const QByteArray& lines) const {
-    if (!placeIsOurs())
-        return {EEXIST, path_};
+    if (const int refusal = placeRefusal())
+        return {refusal, refusal == EEXIST ? path_ : QString()};
     // Flushed by the one replacement of files, which keeps what access the older one had.
     if (const Written staged = writeStaged(header_ + lines, false); !staged.ok())
         return staged;

@@ -109,7 +109,7 @@ public:
     static QString nameOf(const QByteArray& field);
 
 private:
-    bool placeIsOurs() const;
+    int placeRefusal() const;
     Written writeStaged(const QByteArray& bytes, bool flush) const;
     QString path_;
     QByteArray header_;

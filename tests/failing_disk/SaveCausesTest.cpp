@@ -7,10 +7,13 @@
 #include "FullStatement.h"
 #include "ShellFixture.h"
 
+#include "common/LogTie.h"
 #include "forms/station/frmVurezRespnContt.h"
 
 #include <QRegularExpression>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veq::test {
 namespace {
@@ -157,19 +160,24 @@ INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheDisk, ::testing::ValuesIn(kSav
 // yet (the record names each log before the engine begins it): nothing stored, told by its cause
 // as the disk's refusal of the save is; the disk mended, the next Ok saves, and the log it began is
 // the file's own at the next start.
-class SaveRefusedByTheRecord : public SaveCauses, public ::testing::WithParamInterface<Cause> {};
+class SaveRefusedByTheRecord : public SaveCauses, public ::testing::WithParamInterface<Cause> {
+protected:
+    // The program closed (its log copied into the file and removed) and started again: the first
+    // save of the session begins a new log.
+    void startAgain() {
+        ui::destroyFormInstances();
+        app::removeHooks();
+        screen.reset();
+        common::resetState();
+        ASSERT_FALSE(QFileInfo::exists(log()));
+        ASSERT_TRUE(load());
+        app::installHooks(*screen);
+    }
+};
 
 TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
     const Cause& c = GetParam();
-    // The program closed (its log copied into the file and removed) and started again: the first
-    // save of the session begins a new log.
-    ui::destroyFormInstances();
-    app::removeHooks();
-    screen.reset();
-    common::resetState();
-    ASSERT_FALSE(QFileInfo::exists(log()));
-    ASSERT_TRUE(load());
-    app::installHooks(*screen);
+    ASSERT_NO_FATAL_FAILURE(startAgain());
     auto& form = typedName();
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
@@ -199,6 +207,51 @@ TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
 INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheRecord,
                          ::testing::Values(kSaveCauses[0], kSaveCauses[4]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The data folder is shared as /tmp is (each user may replace or remove only their own files
+// there) and the record beside the database is another user's: the operator's save into a new log
+// is refused, the words name the record and its owner, not the database; nothing is stored. Once
+// the record is the operator's, the next Ok saves.
+TEST_F(SaveRefusedByTheRecord, OfAnotherUserInASharedFolderIsToldAsSuch) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    auto& form = typedName();
+    const QString record = common::logTieRecordPath(folder.databasePath());
+    for (QString up = folder.dataDir(); up.startsWith(folder.root());
+         up = QFileInfo(up).absolutePath())
+        ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.dataDir()).constData(), 01777), 0);
+    dialogs->answerEveryMessage();
+    const size_t before = dialogs->shown().size();
+    // The operator ("nobody") saves; the record stays root's.
+    ASSERT_EQ(::seteuid(65534), 0);
+    click(form.cmdOk);
+    ASSERT_EQ(::seteuid(0), 0);
+    const QStringList told = shownSince(before);
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+    const QString& said = told.first();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
+    expectWords(
+        said,
+        {QStringLiteral("o arquivo \"%1\" é do usuário \"root\", e a pasta \"%2\" é "
+                        "compartilhada de modo que cada usuário só pode substituir ou "
+                        "apagar os próprios arquivos nela")
+             .arg(QDir::toNativeSeparators(record), QDir::toNativeSeparators(folder.dataDir())),
+         QStringLiteral("Peça a esse usuário (ou ao administrador do computador) que tire "
+                        "esse arquivo dessa pasta ou passe a posse dele ao seu usuário")},
+        {QStringLiteral("gravar no banco de dados"), QStringLiteral("espaço")});
+    expectNoForeignWords(said);
+    EXPECT_EQ(storedName(), kStoredName);
+
+    ASSERT_EQ(::chown(QFile::encodeName(record).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    click(form.cmdOk);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(storedName(), kTypedName);
+    EXPECT_EQ(shownSince(before + 1),
+              QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
+}
 
 class FrameOpenRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {
 protected:

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace veq::test {
@@ -502,20 +503,44 @@ INSTANTIATE_TEST_SUITE_P(
                25, 26}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The record beside the database cannot be written (the disk full, the user's quota) when the
-// start is to set aside a log that is not the file's: the act is not done, and the start is refused
-// with the cause; the database, its log, its index and the record stay byte for byte.
+// The record beside the database cannot be written (the disk full, the user's quota, a record of
+// another user's in a shared folder the system keeps each user's files in) when the start is to
+// set aside a log that is not the file's: the act is not done, and the start is refused with the
+// cause; the database, its log, its index and the record stay byte for byte.
 struct RecordRefused {
     const char* name;
-    int error;
+    int error; // given by a preloaded library; 0: the record is another user's (root's), in a
+               // shared folder (sticky, as /tmp is), and the start runs as "nobody"
     const char* says;
 };
 
 class TheRecordRefusedAtTheStart : public LogMeetsAFile,
-                                   public ::testing::WithParamInterface<RecordRefused> {};
+                                   public ::testing::WithParamInterface<RecordRefused> {
+protected:
+    // The data folder shared as /tmp is (every user writes in it, none removes or replaces
+    // another's files), the database and its engine files the operator's ("nobody"), the record
+    // root's (as the program writes it, for its owner alone); the folders above open to all.
+    void shareTheFolderWithTheRecordOfAnotherUser() {
+        for (QString up = folder.dataDir();
+             up != QStringLiteral("/") && up.startsWith(folder.root());
+             up = QFileInfo(up).absolutePath())
+            ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.dataDir()).constData(), 01777), 0);
+        // The program's folder as an installation leaves it: every user reads it.
+        for (const QString& dir : {folder.programDir(), folder.windowsDir()}) {
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+            for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files))
+                ASSERT_EQ(::chmod(QFile::encodeName(file.filePath()).constData(), 0644), 0);
+        }
+        for (const QString& file : {database(), wal(), shm()})
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    }
+};
 
 TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
     const RecordRefused& c = GetParam();
+    if (c.error == 0 && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the record to another user";
     const QString backup = QDir(folder.root()).filePath(QStringLiteral("copia-de-seguranca.MDB"));
     workInTheProgram([](db::Database& db) { save(db, 1, 3); });
     ASSERT_TRUE(QFile::copy(database(), backup));
@@ -527,19 +552,29 @@ TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
     ASSERT_FALSE(before[1].isEmpty());
 
     QProcess start;
-    QProcessEnvironment environment = failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), "write",
-                                                       c.error, 1, QStringLiteral("/dev/null"));
-    environment.insert(QStringLiteral("VEQ_FAIL_AT"), QStringLiteral("1+"));
-    environment.insert(QStringLiteral("VEQ_FAIL_PATH"), QStringLiteral("*/VEQ-VUREZ-estado.lst*"));
-    environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
-    start.setProcessEnvironment(environment);
-    start.setProcessChannelMode(QProcess::MergedChannels);
-    start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
+    if (c.error) {
+        QProcessEnvironment environment = failingFileCalls(
+            QStringLiteral(VEQ_FAIL_FILE_CALLS), "write", c.error, 1, QStringLiteral("/dev/null"));
+        environment.insert(QStringLiteral("VEQ_FAIL_AT"), QStringLiteral("1+"));
+        environment.insert(QStringLiteral("VEQ_FAIL_PATH"),
+                           QStringLiteral("*/VEQ-VUREZ-estado.lst*"));
+        environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
+        start.setProcessEnvironment(environment);
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("Whole")});
+    } else {
+        shareTheFolderWithTheRecordOfAnotherUser();
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QStringLiteral(VEQ_START_UNTIL_KILLED),
+                     QStringLiteral("Whole")});
+    }
     ASSERT_TRUE(start.waitForFinished(60000));
     const QString said = QString::fromUtf8(start.readAll());
     EXPECT_TRUE(said.startsWith(QLatin1String("REFUSED"))) << said.toStdString();
     for (const QString& words :
-         {QString::fromUtf8(c.says),
+         {QString::fromUtf8(c.says).replace(QStringLiteral("%1"), native(folder.dataDir())),
           QStringLiteral("gravar o arquivo \"%1\", ao lado do banco de dados")
               .arg(native(common::logTieRecordPath(database()))),
           QStringLiteral("Nada foi alterado")})
@@ -554,7 +589,13 @@ TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     ByCause, TheRecordRefusedAtTheStart,
     ::testing::Values(RecordRefused{"ENOSPC", ENOSPC, "há espaço livre no disco"},
-                      RecordRefused{"EDQUOT", EDQUOT, "cota de espaço do seu usuário"}),
+                      RecordRefused{"EDQUOT", EDQUOT, "cota de espaço do seu usuário"},
+                      RecordRefused{"AnotherUsersRecordInASharedFolder", 0,
+                                    "é do usuário \"root\", e a pasta \"%1\" é compartilhada de "
+                                    "modo que cada usuário só pode substituir ou apagar os "
+                                    "próprios arquivos nela.\r\nPeça a esse usuário (ou ao "
+                                    "administrador do computador) que tire esse arquivo dessa "
+                                    "pasta ou passe a posse dele ao seu usuário"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file of the operator's that bears the record's name is never written over: the start says

@@ -366,6 +366,8 @@ std::mutex openLogsMutex;
 std::multimap<std::string, sqlite3_file*> openLogs;
 // The error number of a header the watcher refused, for the engine's question after the failure.
 thread_local int refusedError = 0;
+// The file whose refusal that was, with its error, for the error the statement raises.
+thread_local std::pair<int, QString> refusedFile;
 
 sqlite3_file* realOf(sqlite3_file* file) {
     return reinterpret_cast<LogFile*>(file)->real;
@@ -393,7 +395,9 @@ int logWrite(sqlite3_file* f, const void* bytes, int count, sqlite3_int64 at) {
         if (fileWrites->watches(database))
             if (const int error = fileWrites->logBegins(
                     database, QByteArray(static_cast<const char*>(bytes), count))) {
-                refusedError = error;
+                refusedFile = {error, fileWrites->recordOf(database)};
+                // The engine may read the cause from errno as well as from xGetLastError.
+                refusedError = errno = error;
                 return SQLITE_IOERR_WRITE;
             }
     }
@@ -1119,15 +1123,19 @@ void Database::raise(int code, const QString& sql) const {
         refusal = Refusal::MissingValue;
     else if (code == SQLITE_CONSTRAINT_CHECK)
         refusal = Refusal::InvalidValue;
-    throw placed(
-        EngineError(kUnexpectedEngineError,
-                    QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage)),
-        refusal,
-        refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
-                (refusal != Refusal::Other ||
-                 failedCallOf(code) != EngineError::FailedCall::Unknown)
-            ? systemError
-            : 0);
+    EngineError error(
+        kUnexpectedEngineError,
+        QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
+    // The record refused the log's beginning: its cause is the record's, not the database's.
+    if (const auto [refused, file] = std::exchange(refusedFile, {});
+        refused != 0 && refused == systemError)
+        error.refusedBy(file);
+    throw placed(std::move(error), refusal,
+                 refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
+                         (refusal != Refusal::Other ||
+                          failedCallOf(code) != EngineError::FailedCall::Unknown)
+                     ? systemError
+                     : 0);
 }
 
 int Database::execute(const QString& sql, const Params& params, ExecOption) {

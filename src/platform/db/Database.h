@@ -71,6 +71,8 @@ public:
     virtual ~FileWrites() = default;
     virtual bool watches(const QString& path) = 0;
     virtual int logBegins(const QString& path, const QByteArray& header) = 0;
+    // The file logBegins() writes for the database at `path`, named by the refusal it causes.
+    virtual QString recordOf(const QString& path) const = 0;
     virtual int writing(const QString& path) = 0;
     virtual void written(const QString& path) = 0;
 };

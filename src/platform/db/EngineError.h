@@ -91,6 +91,13 @@ public:
         statement_ = statement;
         return *this;
     }
+    // The file whose refusal stopped the engine when it is not the database: the record the
+    // program writes before a log begins (db::FileWrites::recordOf()); empty otherwise.
+    const QString& refusedFile() const { return refusedFile_; }
+    EngineError& refusedBy(QString file) {
+        refusedFile_ = std::move(file);
+        return *this;
+    }
     // What the program was doing when the engine refused, in the operator's words (the
     // description stays the engine's own text, for support).
     const QString& explanation() const { return explanation_; }
@@ -107,6 +114,7 @@ private:
     QString column_;
     QStringList columns_;
     QString explanation_;
+    QString refusedFile_;
     Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
     FailedCall failedCall_ = FailedCall::Unknown;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -379,6 +380,15 @@ QString wrongKeyText(const QString& keyAtFault, bool certain) {
                          .arg(keyAtFault);
 }
 
+namespace {
+// The engine's write failed because a file of the program's it waits on refused
+// (error.refusedFile()), for a cause other than a want of room.
+bool recordRefused(const db::EngineError& error) {
+    return !error.refusedFile().isEmpty() && error.systemError() != 0 &&
+           !outOfRoom(error.systemError());
+}
+} // namespace
+
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder) {
     using Refusal = db::EngineError::Refusal;
     // "da pasta \"X\"" or "na pasta \"X\"": the data folder by name when the caller knows it.
@@ -396,6 +406,10 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                    ? QStringLiteral("gravar no banco de dados")
                    : QStringLiteral("%1 o banco de dados").arg(QLatin1String(verbOf(doing)));
     };
+    // A file the engine's write waited on refused (the record of the log): that file is named,
+    // save for a want of room, which is the disk's that both share.
+    if (recordRefused(error))
+        return refusedWrite(error.refusedFile(), error.systemError());
     switch (error.refusal()) {
     case Refusal::DiskFailure: {
         // The call the engine says failed names the act best: an open or a save fails reading too.
@@ -488,59 +502,64 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
     // apart and knows the copies: the program is opened again, whatever the caller was doing.
     QString restart;
     QString remedy;
-    switch (error.refusal()) {
-    case Refusal::DiskFailure:
-        remedy = QStringLiteral("Verifique o disco dessa pasta");
-        break;
-    case Refusal::DiskFull:
-        remedy = noRoomRemedy(error.systemError(), folder);
-        break;
-    case Refusal::NotThere:
-        remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
-                                           : remedyFor(error.systemError(), act);
-        break;
-    case Refusal::ReadOnly:
-        remedy = error.systemError() == EROFS
-                     ? remedyFor(EROFS, act)
-                     : QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
-        break;
-    case Refusal::NoPermission:
-        remedy = QStringLiteral("Peça essa permissão ao administrador do computador");
-        break;
-    case Refusal::Busy:
-        remedy = QStringLiteral("Feche o outro programa que o usa");
-        break;
-    case Refusal::Damaged:
-        restart = QStringLiteral("Feche o programa e abra-o de novo: ele dirá onde estão as cópias "
-                                 "do banco de dados");
-        break;
-    case Refusal::WrongKey:
-        restart = QStringLiteral("Feche o programa e abra-o de novo: ele dirá qual das duas coisas "
-                                 "aconteceu e o que fazer");
-        break;
-    default:
-        if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
-            error.failedCall() != db::EngineError::FailedCall::Unknown)
-            remedy = remedyFor(error.systemError(), act);
-        else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
-                 error.failedCall() != db::EngineError::FailedCall::Unknown)
-            remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
-        else if (act == FileAct::Open)
-            remedy = QStringLiteral("Confira essa pasta e o seu disco");
-        else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
+    if (recordRefused(error))
+        remedy = remedyFor(error.refusedFile(), error.systemError(), FileAct::Write);
+    else
+        switch (error.refusal()) {
+        case Refusal::DiskFailure:
             remedy = QStringLiteral("Verifique o disco dessa pasta");
-        else
-            // The start checks the whole database and tells what it finds.
-            restart = next.isEmpty()
-                          ? QStringLiteral("Feche o programa e abra-o de novo, para que ele "
-                                           "confira o banco de dados; se a recusa continuar, "
-                                           "comunique-a ao suporte")
-                          : QStringLiteral("Feche o programa e abra-o de novo, para que ele "
-                                           "confira o banco de dados, e %1; se a recusa "
-                                           "continuar, comunique-a ao suporte")
-                                .arg(next);
-        break;
-    }
+            break;
+        case Refusal::DiskFull:
+            remedy = noRoomRemedy(error.systemError(), folder);
+            break;
+        case Refusal::NotThere:
+            remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
+                                               : remedyFor(error.systemError(), act);
+            break;
+        case Refusal::ReadOnly:
+            remedy = error.systemError() == EROFS
+                         ? remedyFor(EROFS, act)
+                         : QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
+            break;
+        case Refusal::NoPermission:
+            remedy = QStringLiteral("Peça essa permissão ao administrador do computador");
+            break;
+        case Refusal::Busy:
+            remedy = QStringLiteral("Feche o outro programa que o usa");
+            break;
+        case Refusal::Damaged:
+            restart =
+                QStringLiteral("Feche o programa e abra-o de novo: ele dirá onde estão as cópias "
+                               "do banco de dados");
+            break;
+        case Refusal::WrongKey:
+            restart =
+                QStringLiteral("Feche o programa e abra-o de novo: ele dirá qual das duas coisas "
+                               "aconteceu e o que fazer");
+            break;
+        default:
+            if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
+                error.failedCall() != db::EngineError::FailedCall::Unknown)
+                remedy = remedyFor(error.systemError(), act);
+            else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
+                     error.failedCall() != db::EngineError::FailedCall::Unknown)
+                remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
+            else if (act == FileAct::Open)
+                remedy = QStringLiteral("Confira essa pasta e o seu disco");
+            else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
+                remedy = QStringLiteral("Verifique o disco dessa pasta");
+            else
+                // The start checks the whole database and tells what it finds.
+                restart = next.isEmpty()
+                              ? QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                               "confira o banco de dados; se a recusa continuar, "
+                                               "comunique-a ao suporte")
+                              : QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                               "confira o banco de dados, e %1; se a recusa "
+                                               "continuar, comunique-a ao suporte")
+                                    .arg(next);
+            break;
+        }
     if (next.isEmpty())
         return restart.isEmpty() ? remedy : restart;
     return restart.isEmpty() ? remedy + QStringLiteral(" e ") + next + QLatin1Char('.')
@@ -571,6 +590,23 @@ QString markAgainstWriting(const QString& path, bool folder) {
              native(path));
 }
 
+namespace {
+// The owner of `file` when it is another user's and lies in a shared folder that lets each user
+// replace or remove only their own files (sticky, as /tmp is): their login name (or number);
+// empty otherwise.
+QString anotherUsersInASharedFolder(const QString& file) {
+    struct stat folder {};
+    struct stat entry {};
+    if (::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) != 0 ||
+        !(folder.st_mode & S_ISVTX) || ::lstat(QFile::encodeName(file).constData(), &entry) != 0 ||
+        entry.st_uid == ::geteuid() || folder.st_uid == ::geteuid())
+        return {};
+    if (const passwd* owner = ::getpwuid(entry.st_uid))
+        return QString::fromLocal8Bit(owner->pw_name);
+    return QString::number(entry.st_uid);
+}
+} // namespace
+
 QString refusedWrite(const QString& name, int error) {
     const QString file = replacedFile(name);
     const QString folder = QFileInfo(file).absolutePath();
@@ -596,6 +632,11 @@ QString refusedWrite(const QString& name, int error) {
             return link + theFile + QLatin1Char(' ') + mark;
         if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
             return link + theFolder + comma + QLatin1Char(' ') + mark;
+        if (const QString owner = anotherUsersInASharedFolder(file); !owner.isEmpty())
+            return link + QStringLiteral("%1 é do usuário \"%2\", e %3%4 é compartilhada de "
+                                         "modo que cada usuário só pode substituir ou apagar os "
+                                         "próprios arquivos nela")
+                              .arg(theFile, owner, theFolder, comma);
         // A folder on the way the user may not enter: that one refuses, not the file's own
         // (which may not even be there yet).
         if (const QString closed = error == EACCES ? closedFolderAbove(file) : QString();
@@ -677,6 +718,9 @@ QString remedyFor(const QString& name, int error, FileAct act) {
         return QString::fromUtf8(kNoEntriesRemedy);
     if (!refusesPermission(error))
         return remedyFor(error, act);
+    if (act == FileAct::Write && !anotherUsersInASharedFolder(replacedFile(name)).isEmpty())
+        return QStringLiteral("Peça a esse usuário (ou ao administrador do computador) que tire "
+                              "esse arquivo dessa pasta ou passe a posse dele ao seu usuário");
     // The words before named the folder the user may not enter, or what the user may not do.
     if (!closedFolderAbove(name).isEmpty())
         return QStringLiteral("Peça ao administrador do computador que dê ao seu usuário "
