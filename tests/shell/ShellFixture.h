@@ -309,6 +309,16 @@ protected:
         return ok;
     }
 
+    // Runs a start that is refused: every box scripted for it shown, no database open; the main
+    // screen gone, as the program ends then.
+    void startRefused() {
+        load();
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(common::state().dbform);
+        screen.reset();
+        common::resetState();
+    }
+
     void addStatement(int nmuncp, int nseqnc, const QString& name, int csitu = 1) {
         auto db = folder.open();
         db->execute(QStringLiteral(

@@ -106,11 +106,7 @@ TEST_P(ClosedAbove, IsAPermissionThatNamesTheClosedFolder) {
                                .replace(QStringLiteral("{database}"), native(folder.databasePath()))
                                .replace(QStringLiteral("{key}"), native(key)),
                            ui::Ok, ui::OkOnly | ui::Critical);
-    load();
-    EXPECT_TRUE(dialogs->allShown());
-    EXPECT_FALSE(common::state().dbform);
-    screen.reset();
-    common::resetState();
+    startRefused();
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(bytesOf(folder.databasePath()) == before) << "the database changed";
     if (c.behind == Behind::KeyFileAtFirstStart) {

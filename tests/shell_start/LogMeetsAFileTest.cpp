@@ -618,11 +618,7 @@ TEST_F(LogMeetsAFile, AFileNotTheProgramsInTheRecordsPlaceIsNeverWrittenOver) {
                        "programa de novo.")
             .arg(native(record), native(database())),
         ui::Ok, ui::OkOnly | ui::Critical);
-    load();
-    EXPECT_TRUE(dialogs->allShown());
-    EXPECT_FALSE(common::state().dbform);
-    screen.reset();
-    common::resetState();
+    startRefused();
     EXPECT_TRUE(filesNow() == before);
     EXPECT_EQ(bytesOf(record), theirs);
 

@@ -189,13 +189,20 @@ int runActing() {
         QThread::sleep(1);
 }
 
-int runReadOnce(const char* sql) {
-    sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(win::databasePath().toUtf8().constData(), &handle,
+// The database opened with its key as another program opens it, through the engine alone (none
+// of the program's own layer): the engine's result.
+int openAsAnotherProgram(sqlite3** handle) {
+    int rc = sqlite3_open_v2(win::databasePath().toUtf8().constData(), handle,
                              SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray key = win::databaseKey().toUtf8();
     if (rc == SQLITE_OK)
-        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+        rc = sqlite3_key(*handle, key.constData(), int(key.size()));
+    return rc;
+}
+
+int runReadOnce(const char* sql) {
+    sqlite3* handle = nullptr;
+    int rc = openAsAnotherProgram(&handle);
     std::string found;
     const auto first = [](void* into, int columns, char** values, char**) {
         if (columns > 0 && values[0])
@@ -213,11 +220,7 @@ int runReadOnce(const char* sql) {
 
 int runAnotherWriting() {
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(win::databasePath().toUtf8().constData(), &handle,
-                             SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = win::databaseKey().toUtf8();
-    if (rc == SQLITE_OK)
-        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+    int rc = openAsAnotherProgram(&handle);
     // Waits for the program's own writes as the engine's shell does when told to.
     if (rc == SQLITE_OK)
         rc = sqlite3_busy_timeout(handle, 30000);
