@@ -171,7 +171,9 @@ Written RecordFile::writeStaged(const QByteArray& bytes, bool flush) const {
 
 // Why the record's place may not be replaced: 0 when it holds nothing, the program's record, an
 // empty file or the beginning of one; EEXIST when it holds something else; the system's error
-// number when it cannot be looked into (a file the user may not read is not written over unread).
+// number when the disk would not let it be looked into. A record of another user's that this one
+// may not read (a folder shared by the users of one database) is left to the replacement, which
+// the system allows or refuses as it allows or refuses any change of that folder.
 int RecordFile::placeRefusal() const {
     const QByteArray path = QFile::encodeName(path_);
     struct stat entry {};
@@ -181,7 +183,9 @@ int RecordFile::placeRefusal() const {
         return EEXIST;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? 0 : errno == ELOOP ? EEXIST : errno;
+        return errno == ENOENT || errno == EACCES || errno == EPERM ? 0
+               : errno == ELOOP                                     ? EEXIST
+                                                                    : errno;
     QByteArray head(header_.size(), '\0');
     const ssize_t n = ::pread(fd, head.data(), size_t(head.size()), 0);
     const int error = errno;
