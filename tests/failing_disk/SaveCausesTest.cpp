@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +223,13 @@ TEST_F(SaveRefusedByTheRecord, OfAnotherUserInASharedFolderIsToldAsSuch) {
          up = QFileInfo(up).absolutePath())
         ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.dataDir()).constData(), 01777), 0);
+    // A folder for temporary files only root may enter cannot be shared.
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool reachable = ::faccessat(AT_FDCWD, QFile::encodeName(folder.dataDir()).constData(),
+                                       W_OK | X_OK, AT_EACCESS) == 0;
+    ASSERT_EQ(::seteuid(0), 0);
+    if (!reachable)
+        GTEST_SKIP() << "another user cannot reach " << folder.dataDir().toStdString();
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
     // The operator ("nobody") saves; the record stays root's.

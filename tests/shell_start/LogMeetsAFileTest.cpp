@@ -17,6 +17,7 @@
 #include "common/LogTie.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -541,6 +542,19 @@ TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
     const RecordRefused& c = GetParam();
     if (c.error == 0 && ::geteuid() != 0)
         GTEST_SKIP() << "only root can give the record to another user";
+    if (c.error == 0) {
+        // The program as another user runs it: a build in a folder only root may enter cannot be.
+        ASSERT_EQ(::seteuid(65534), 0);
+        const bool reachable =
+            ::faccessat(AT_FDCWD, VEQ_START_UNTIL_KILLED, X_OK, AT_EACCESS) == 0 &&
+            ::faccessat(AT_FDCWD,
+                        QFile::encodeName(QFileInfo(folder.root()).absolutePath()).constData(),
+                        X_OK, AT_EACCESS) == 0;
+        ASSERT_EQ(::seteuid(0), 0);
+        if (!reachable)
+            GTEST_SKIP() << "another user cannot run " VEQ_START_UNTIL_KILLED " or reach "
+                         << folder.root().toStdString();
+    }
     const QString backup = QDir(folder.root()).filePath(QStringLiteral("copia-de-seguranca.MDB"));
     workInTheProgram([](db::Database& db) { save(db, 1, 3); });
     ASSERT_TRUE(QFile::copy(database(), backup));
