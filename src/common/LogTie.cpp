@@ -132,14 +132,6 @@ constexpr int kTies = 2;
 constexpr int kTieFiles = 4;
 constexpr int kKept = 8;
 
-QByteArray field(const QString& name) {
-    return RecordFile::field(name);
-}
-
-QString nameOf(const QByteArray& field) {
-    return RecordFile::nameOf(field);
-}
-
 QByteArray fileLine(const char* kind, const FileAsLeft& file) {
     return QByteArray(kind) + ' ' + QByteArray::number(file.size) + ' ' + file.digest + ' ' +
            QByteArray::number(file.device) + ' ' + QByteArray::number(file.inode) + ' ' +
@@ -182,8 +174,8 @@ QByteArray textOf(const Record& record) {
         }
         for (const ActFile& file : act.files)
             text += QByteArray(file.copy ? "copiar " : "mover ") + QByteArray::number(file.size) +
-                    ' ' + file.digest + ' ' + field(QFileInfo(file.from).fileName()) + ' ' +
-                    field(QFileInfo(file.to).fileName()) + '\n';
+                    ' ' + file.digest + ' ' + RecordFile::field(QFileInfo(file.from).fileName()) +
+                    ' ' + RecordFile::field(QFileInfo(file.to).fileName()) + '\n';
     }
     return text;
 }
@@ -242,8 +234,8 @@ bool parse(const std::vector<QList<QByteArray>>& lines, const QDir& folder, Reco
             act.afterDamage = fields[2].toInt();
         } else if ((kind == "mover" || kind == "copiar") && fields.size() == 5 &&
                    fields[2].size() == 64 && !record.acts.empty()) {
-            const QString from = nameOf(fields[3]);
-            const QString to = nameOf(fields[4]);
+            const QString from = RecordFile::nameOf(fields[3]);
+            const QString to = RecordFile::nameOf(fields[4]);
             if (from.isEmpty() || to.isEmpty() || from.contains(u'/') || to.contains(u'/'))
                 return false;
             record.acts.back().files.push_back({kind == "copiar", folder.filePath(from),

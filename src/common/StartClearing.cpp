@@ -36,7 +36,7 @@ void clearUnfinishedWork(const QString& databasePath) {
             kept.push_back(folder);
     }
     // Only what is pending stays: the lines of what ended, or of what is settled, go.
-    if (kept.empty() || wholeRecord(kept) != bytes)
+    if (kept.empty() || recordLines(kept) != bytes)
         writeOnly(record, kept, why);
 }
 

@@ -65,14 +65,6 @@ QString placeOf(const QString& record, const Folder& folder) {
                : recordFolderOf(record) + QLatin1Char('/') + folder.place;
 }
 
-QByteArray encoded(const QString& text) {
-    return RecordFile::field(text);
-}
-
-QString decoded(const QByteArray& field) {
-    return RecordFile::nameOf(field);
-}
-
 bool isToken(const QByteArray& token) {
     if (token.size() != 32)
         return false;
@@ -90,16 +82,16 @@ bool isPlainName(const QString& name) {
 
 QByteArray folderLine(const Folder& folder) {
     return "P " + folder.token + ' ' + QByteArray::number(folder.parentDevice) + ' ' +
-           encoded(folder.place) + '\n';
+           RecordFile::field(folder.place) + '\n';
 }
 
 QByteArray writtenLine(const QByteArray& token, const File& file) {
     return "W " + token + ' ' + QByteArray::number(file.size) + ' ' + file.digest + ' ' +
-           encoded(file.name) + '\n';
+           RecordFile::field(file.name) + '\n';
 }
 
 QByteArray fileLine(const QByteArray& token, const File& file) {
-    const QByteArray line = "F " + token + ' ' + encoded(file.name) + '\n';
+    const QByteArray line = "F " + token + ' ' + RecordFile::field(file.name) + '\n';
     return file.written ? line + writtenLine(token, file) : line;
 }
 
@@ -107,7 +99,7 @@ QByteArray doneLine(const QByteArray& token) {
     return "D " + token + '\n';
 }
 
-QByteArray wholeRecord(const std::vector<Folder>& folders) {
+QByteArray recordLines(const std::vector<Folder>& folders) {
     QByteArray bytes;
     for (const Folder& folder : folders) {
         bytes += folderLine(folder);
@@ -140,18 +132,18 @@ bool parseRecord(const std::vector<QList<QByteArray>>& lines, std::vector<Folder
             bool ok = false;
             folder.token = token;
             folder.parentDevice = fields[2].toULongLong(&ok);
-            folder.place = decoded(fields[3]);
+            folder.place = RecordFile::nameOf(fields[3]);
             if (!ok || !(QDir::isAbsolutePath(folder.place) || isPlainName(folder.place)))
                 return false;
             folders.push_back(folder);
         } else if (kind == "F" && fields.size() == 3 && known != folders.end()) {
-            const QString name = decoded(fields[2]);
+            const QString name = RecordFile::nameOf(fields[2]);
             if (!isPlainName(name))
                 return false;
             if (!fileNamed(*known, name))
                 known->files.push_back({name});
         } else if (kind == "W" && fields.size() == 5 && known != folders.end()) {
-            const QString name = decoded(fields[4]);
+            const QString name = RecordFile::nameOf(fields[4]);
             bool ok = false;
             File written{name, true, fields[2].toLongLong(&ok), fields[3]};
             if (!ok || !isPlainName(name) || written.digest.size() != 64)
@@ -347,7 +339,7 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
         case Reading::Read:
             // A last line cut by a crash would run into the new one: the record is written
             // whole again without it.
-            return writeWhole(record, wholeRecord(folders) + lines, true, why);
+            return writeWhole(record, recordLines(folders) + lines, true, why);
         }
     }
     why = QStringLiteral("outro programa o troca sem parar");
@@ -358,7 +350,7 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
 // error number.
 int writeOnly(const QString& record, const std::vector<Folder>& folders, QString& why) {
     if (!folders.empty())
-        return writeWhole(record, wholeRecord(folders), true, why);
+        return writeWhole(record, recordLines(folders), true, why);
     const Written removed = recordFile(record).remove();
     if (!removed.ok())
         why = win::systemErrorText(removed.error, win::FileAct::Write);

@@ -69,7 +69,7 @@ QByteArray folderLine(const Folder& folder);
 QByteArray writtenLine(const QByteArray& token, const File& file);
 QByteArray fileLine(const QByteArray& token, const File& file);
 // The lines that name these folders, below the record's first (RecordFile).
-QByteArray wholeRecord(const std::vector<Folder>& folders);
+QByteArray recordLines(const std::vector<Folder>& folders);
 
 // How the record stands.
 enum class Reading { None, Read, Unreadable };

@@ -493,77 +493,82 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                                   : QStringLiteral("a gravação dos dados"));
 }
 
+namespace {
+// The remedy, or the restart that replaces it, with what the caller does next (`next`) after it.
+QString remedyThen(const QString& remedy, const QString& restart, const QString& next) {
+    if (next.isEmpty())
+        return restart.isEmpty() ? remedy : restart;
+    return restart.isEmpty() ? remedy + QStringLiteral(" e ") + next + QLatin1Char('.')
+                             : restart + QLatin1Char('.');
+}
+} // namespace
+
 QString databaseRemedy(const db::EngineError& error, FileAct act, const QString& next,
                        const QString& folder) {
     using Refusal = db::EngineError::Refusal;
     if (error.number() == db::kCannotOpenDatabase)
         act = FileAct::Open;
+    if (recordRefused(error))
+        return remedyThen(remedyFor(error.refusedFile(), error.systemError(), FileAct::Write), {},
+                          next);
     // Damage and a key that no longer opens the file are told by the start, which tells them
     // apart and knows the copies: the program is opened again, whatever the caller was doing.
     QString restart;
     QString remedy;
-    if (recordRefused(error))
-        remedy = remedyFor(error.refusedFile(), error.systemError(), FileAct::Write);
-    else
-        switch (error.refusal()) {
-        case Refusal::DiskFailure:
+    switch (error.refusal()) {
+    case Refusal::DiskFailure:
+        remedy = QStringLiteral("Verifique o disco dessa pasta");
+        break;
+    case Refusal::DiskFull:
+        remedy = noRoomRemedy(error.systemError(), folder);
+        break;
+    case Refusal::NotThere:
+        remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
+                                           : remedyFor(error.systemError(), act);
+        break;
+    case Refusal::ReadOnly:
+        remedy = error.systemError() == EROFS
+                     ? remedyFor(EROFS, act)
+                     : QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
+        break;
+    case Refusal::NoPermission:
+        remedy = QStringLiteral("Peça essa permissão ao administrador do computador");
+        break;
+    case Refusal::Busy:
+        remedy = QStringLiteral("Feche o outro programa que o usa");
+        break;
+    case Refusal::Damaged:
+        restart = QStringLiteral("Feche o programa e abra-o de novo: ele dirá onde estão as cópias "
+                                 "do banco de dados");
+        break;
+    case Refusal::WrongKey:
+        restart = QStringLiteral("Feche o programa e abra-o de novo: ele dirá qual das duas coisas "
+                                 "aconteceu e o que fazer");
+        break;
+    default:
+        if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
+            error.failedCall() != db::EngineError::FailedCall::Unknown)
+            remedy = remedyFor(error.systemError(), act);
+        else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
+                 error.failedCall() != db::EngineError::FailedCall::Unknown)
+            remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
+        else if (act == FileAct::Open)
+            remedy = QStringLiteral("Confira essa pasta e o seu disco");
+        else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
             remedy = QStringLiteral("Verifique o disco dessa pasta");
-            break;
-        case Refusal::DiskFull:
-            remedy = noRoomRemedy(error.systemError(), folder);
-            break;
-        case Refusal::NotThere:
-            remedy = gone(error.systemError()) ? QStringLiteral("Confira essa pasta e o seu disco")
-                                               : remedyFor(error.systemError(), act);
-            break;
-        case Refusal::ReadOnly:
-            remedy = error.systemError() == EROFS
-                         ? remedyFor(EROFS, act)
-                         : QStringLiteral("Permita a gravação no banco de dados e na pasta dele");
-            break;
-        case Refusal::NoPermission:
-            remedy = QStringLiteral("Peça essa permissão ao administrador do computador");
-            break;
-        case Refusal::Busy:
-            remedy = QStringLiteral("Feche o outro programa que o usa");
-            break;
-        case Refusal::Damaged:
-            restart =
-                QStringLiteral("Feche o programa e abra-o de novo: ele dirá onde estão as cópias "
-                               "do banco de dados");
-            break;
-        case Refusal::WrongKey:
-            restart =
-                QStringLiteral("Feche o programa e abra-o de novo: ele dirá qual das duas coisas "
-                               "aconteceu e o que fazer");
-            break;
-        default:
-            if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
-                error.failedCall() != db::EngineError::FailedCall::Unknown)
-                remedy = remedyFor(error.systemError(), act);
-            else if (act == FileAct::Open && error.refusal() == Refusal::Other &&
-                     error.failedCall() != db::EngineError::FailedCall::Unknown)
-                remedy = QStringLiteral("Verifique o disco dessa pasta e as permissões dela");
-            else if (act == FileAct::Open)
-                remedy = QStringLiteral("Confira essa pasta e o seu disco");
-            else if (error.failedCall() != db::EngineError::FailedCall::Unknown)
-                remedy = QStringLiteral("Verifique o disco dessa pasta");
-            else
-                // The start checks the whole database and tells what it finds.
-                restart = next.isEmpty()
-                              ? QStringLiteral("Feche o programa e abra-o de novo, para que ele "
-                                               "confira o banco de dados; se a recusa continuar, "
-                                               "comunique-a ao suporte")
-                              : QStringLiteral("Feche o programa e abra-o de novo, para que ele "
-                                               "confira o banco de dados, e %1; se a recusa "
-                                               "continuar, comunique-a ao suporte")
-                                    .arg(next);
-            break;
-        }
-    if (next.isEmpty())
-        return restart.isEmpty() ? remedy : restart;
-    return restart.isEmpty() ? remedy + QStringLiteral(" e ") + next + QLatin1Char('.')
-                             : restart + QLatin1Char('.');
+        else
+            // The start checks the whole database and tells what it finds.
+            restart = next.isEmpty()
+                          ? QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                           "confira o banco de dados; se a recusa continuar, "
+                                           "comunique-a ao suporte")
+                          : QStringLiteral("Feche o programa e abra-o de novo, para que ele "
+                                           "confira o banco de dados, e %1; se a recusa "
+                                           "continuar, comunique-a ao suporte")
+                                .arg(next);
+        break;
+    }
+    return remedyThen(remedy, restart, next);
 }
 
 QString markAgainstWriting(const QString& path, bool folder) {
