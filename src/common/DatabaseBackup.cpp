@@ -593,9 +593,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     {
         // In the journal mode it is in: the file copied is left byte for byte as it was.
         auto db = db::Database::openAsItIs(database.filePath(), key);
-        db->checkpoint();
-        // A read transaction holds back every checkpoint, so the file stays as it is while
-        // other connections go on writing into the log: the file checked is the file copied.
+        // The transaction keeps every other connection from writing the file until the copy is
+        // made: the file checked is the file copied.
         db->begin();
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // No copy of a damaged file: it would take a sound copy's place among those kept.

@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's own small records beside the operator's database: what ties the log to the file
-// ("VEQ-VUREZ-estado.lst", LogTie), the copies it took ("VEQ-VUREZ-copias.lst", DatabaseBackup)
-// and its work under way ("trabalho-em-andamento.lst", WorkRecord). One format and one way of
+// The program's own small records beside the operator's database: the copies it took
+// ("VEQ-VUREZ-copias.lst", DatabaseBackup) and its work under way ("trabalho-em-andamento.lst",
+// WorkRecord), and the one an earlier version kept of its log ("VEQ-VUREZ-estado.lst", EarlierLog),
+// read once. One format and one way of
 // writing for all of them, so that a kill, a full disk or a file of somebody else's in their place
 // is met the same way whichever record it hits:
 //

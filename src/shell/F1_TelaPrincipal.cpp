@@ -2,7 +2,6 @@
 
 #include "common/ChosenStatement.h"
 #include "common/DatabaseIntegrity.h"
-#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
@@ -69,7 +68,6 @@ F1_TelaPrincipal::~F1_TelaPrincipal() {
 }
 
 void F1_TelaPrincipal::fecharConexoes() {
-    verificacao_.reset();
     common::SharedState& shared = common::state();
     shared.dbDestino.reset();
     shared.dbVurez.reset();
@@ -87,16 +85,6 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent* event) {
 // What the operator does not wait for is done once the screen is on: on a busy or single
 // processor it would otherwise hold up the first drawing.
 void F1_TelaPrincipal::afterFirstDrawing() {
-    if (!verificacao_ && common::state().dbform) {
-        // The whole file is read beside the operator.
-        verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
-                                                        win::databaseKey(), gravacoesDoLogLidas_);
-        connect(verificacao_.get(), &IntegrityWatch::unreadable, this, [](const QString& message) {
-            ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-        });
-        connect(verificacao_.get(), &IntegrityWatch::finished, this,
-                &F1_TelaPrincipal::databaseReadWhole);
-    }
     createPanels();
 }
 
@@ -361,14 +349,8 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.ownership.isEmpty())
         ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-    if (!opened.logKept.isEmpty()) {
-        ui::MsgBox(opened.logKept, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-        // Told: a later start no longer names them (a record that cannot say so names them
-        // again at the next start, which is no harm).
-        if (const int error = common::logActsTold(win::databasePath()))
-            qWarning("the record of the acts on the log could not be updated: %d", error);
-    }
-    gravacoesDoLogLidas_ = opened.lastSavesRead;
+    if (!opened.leftover.isEmpty())
+        ui::MsgBox(opened.leftover, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     common::state().dbform = std::move(opened.db);
     return true;
 }

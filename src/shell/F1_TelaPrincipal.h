@@ -2,7 +2,6 @@
 
 #include "shell/Controls.h"
 #include "shell/InstanceLock.h"
-#include "shell/IntegrityWatch.h"
 #include "shell/Startup.h"
 #include "common/ui/StatementRows.h"
 
@@ -127,9 +126,6 @@ signals:
     // The program ends (encerrarPrograma).
     void programEnded();
     void unloaded();
-    // The reading of the whole database that follows the first drawing has ended, after its
-    // words (damage, a failing disk), if any, were shown.
-    void databaseReadWhole();
 
 public slots:
     void lblPrenc_Click();
@@ -215,17 +211,12 @@ private:
     db::Database& dbform();
     void afterFirstDrawing();
 
-    // Closes the program's connections to the operator's database, the check's read-only one
-    // first: the last one to close folds the log into the database and removes it.
+    // Closes the program's connections to the operator's database.
     void fecharConexoes();
 
     // Held until the screen goes, after every connection to the database is closed: another start
     // never meets the end of this one's work on the file.
     std::unique_ptr<InstanceLock> trava_;
-    // The reading of the whole database that starts once the screen is first drawn.
-    std::unique_ptr<IntegrityWatch> verificacao_;
-    // The start read into the database the saves a program interrupted left in its log.
-    bool gravacoesDoLogLidas_ = false;
     bool desenhada_ = false;
     bool loaded_ = false;
     bool refused_ = false;

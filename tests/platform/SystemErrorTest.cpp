@@ -394,17 +394,6 @@ const SentenceCase kSentenceCases[] = {
      {"a unidade da pasta \"/tmp\", onde ela seria criada, não aceita o tamanho que ela teria",
       "Use uma unidade que aceite arquivos desse tamanho"},
      {"espaço", "permissão"}},
-    // A log of saved changes left beside its database: kept, with how its changes come back.
-    {"SavedChangesKept",
-     [] {
-         return win::savedChangesKept(QStringLiteral("/dados/veq/VEQ-VUREZ.MDB-wal"),
-                                      QStringLiteral("/dados/veq/VEQ-VUREZ.MDB"));
-     },
-     {"\"/dados/veq/VEQ-VUREZ.MDB-wal\", ao lado do banco de dados, não foi alterado",
-      "Não o apague", "guarde-o sempre junto com o banco de dados",
-      "voltam quando o banco de dados for aberto com esse arquivo ao lado, na mesma pasta, com os "
-      "nomes \"VEQ-VUREZ.MDB-wal\" (esse arquivo) e \"VEQ-VUREZ.MDB\" (o banco de dados)"},
-     {"danificad"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByWhatWasDone, OtherWords, ::testing::ValuesIn(kSentenceCases),
