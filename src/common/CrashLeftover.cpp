@@ -4,8 +4,10 @@
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/EarlierLog.h"
+#include "common/FileDigest.h"
 #include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
+#include "common/WorkFolder.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +38,22 @@ bool regularFile(const QString& path, qint64* size = nullptr) {
     if (size)
         *size = about.st_size;
     return true;
+}
+
+// Whether the files at `a` and `b` hold the same bytes.
+bool sameBytes(const QString& a, const QString& b) {
+    qint64 sizeA = 0;
+    qint64 sizeB = 0;
+    if (!regularFile(a, &sizeA) || !regularFile(b, &sizeB) || sizeA != sizeB)
+        return false;
+    FileDigest digestA;
+    FileDigest digestB;
+    return digestA.addFile(a) && digestB.addFile(b) && digestA.hex() == digestB.hex();
+}
+
+bool nameTaken(const QString& path) {
+    struct stat about {};
+    return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
 }
 
 // The engine's journal header: a magic of eight bytes, then the number of pages it holds, written
@@ -155,6 +174,60 @@ CrashLeftover::DatedNames CrashLeftover::datedNames(const QString& path, const Q
         if (!taken(names.file) && !taken(names.leftover) && !taken(names.index))
             return names;
     }
+}
+
+// The names the file and what lay beside it are kept under, where a start killed after it kept
+// them (or one of them) is followed: a file already kept with the same bytes is kept once, under
+// the name it has, and the other goes beside it under the name that pairs with it.
+CrashLeftover::DatedNames CrashLeftover::keptNames(const QString& suffix, bool& fileKept,
+                                                   bool& leftoverKept) const {
+    const QFileInfo database(path_);
+    const QDir folder = database.dir();
+    const QString kept = QStringLiteral("%1-interrompido-*.%2")
+                             .arg(database.completeBaseName(), database.suffix());
+    const auto keptHolding = [&](const QString& pattern, const QString& bytesOf) {
+        for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden |
+                                                                   QDir::System, QDir::Name))
+            if (sameBytes(folder.filePath(name), bytesOf))
+                return folder.filePath(name);
+        return QString();
+    };
+    QString file = keptHolding(kept, path_);
+    QString leftover = keptHolding(kept + suffix, leftover_);
+    fileKept = !file.isEmpty();
+    leftoverKept = !leftover.isEmpty();
+    if (!fileKept && leftoverKept && !nameTaken(leftover.chopped(suffix.size())))
+        file = leftover.chopped(suffix.size());
+    if (!leftoverKept && fileKept && !nameTaken(file + suffix))
+        leftover = file + suffix;
+    if (file.isEmpty() || leftover.isEmpty()) {
+        const DatedNames fresh = datedNames(path_, suffix);
+        if (file.isEmpty())
+            file = fresh.file;
+        if (leftover.isEmpty())
+            leftover = fresh.leftover;
+    }
+    return {file, leftover, file + QStringLiteral("-shm")};
+}
+
+// The names a log left out is set aside under. A start killed between the two renames left the
+// log's index alone under a dated name: the log goes beside it, under the name that pairs with it.
+CrashLeftover::DatedNames CrashLeftover::asideNames(const QString& suffix, bool indexThere) const {
+    if (!indexThere) {
+        const QFileInfo database(path_);
+        const QDir folder = database.dir();
+        QStringList indexes = folder.entryList(
+            {QStringLiteral("%1-interrompido-*.%2-shm")
+                 .arg(database.completeBaseName(), database.suffix())},
+            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
+            const QString index = folder.filePath(*it);
+            const QString file = index.chopped(4);
+            if (!nameTaken(file + suffix))
+                return {file, file + suffix, index};
+        }
+    }
+    return datedNames(path_, suffix);
 }
 
 CrashLeftover::CrashLeftover(const QString& databasePath) : path_(databaseFile(databasePath)) {
@@ -331,7 +404,6 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                         unchanged, copiesAdvice(path_)));
 
     Settled settled;
-    const DatedNames names = datedNames(path_, suffix);
     const bool indexThere = regularFile(index);
     const auto confirm = [&](int error) {
         if (error != 0 && settled.notConfirmed.isEmpty())
@@ -340,6 +412,7 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     if (chosen == Way::LeftOut) {
         // Kept whole under dated names, never deleted: the index first (a log without its index
         // is still whole).
+        const DatedNames names = asideNames(suffix, indexThere);
         for (const auto& [from, to] : {std::pair{index, names.index},
                                        std::pair{leftover_, names.leftover}}) {
             if (from == index && !indexThere)
@@ -356,30 +429,73 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
             }
         }
         confirm(flushFolder(folder));
-        settled.words = leftOutWords(names, indexThere);
+        settled.words = leftOutWords(names, regularFile(names.index));
         return settled;
     }
 
     // Where the leftover is not known to be the file's (or only a copy keeps some of its saves),
     // the file and the leftover as they lay are kept first, whole.
     const bool keepFirst = !known_ || afterDamage_ > 0;
+    DatedNames names;
     if (keepFirst) {
-        for (const auto& [from, to] : {std::pair{path_, names.file},
-                                       std::pair{leftover_, names.leftover}}) {
-            bool reading = false;
-            if (const int error = copyFlushed(from, to, nullptr, &reading)) {
-                QFile::remove(names.file);
-                const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
-                                               reading ? from : folder, error};
-                refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
+        bool fileKept = false;
+        bool leftoverKept = false;
+        names = keptNames(suffix, fileKept, leftoverKept);
+        // What this start kept, removed again when it is refused: every file as it lay.
+        QStringList made;
+        const auto unmake = [&] {
+            for (const QString& file : made)
+                ::unlink(QFile::encodeName(file).constData());
+        };
+        const auto keepRefused = [&](int error, const win::FileFailure& failure) {
+            unmake();
+            refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
+                   QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" e "
+                                  "do arquivo \"%2\", como estão, antes de ler esse arquivo no "
+                                  "banco de dados: %3.\r\n%4 e abra o programa de novo. %5")
+                       .arg(native(path_), native(leftover_), win::causeOf(failure),
+                            win::remedyOf(failure), unchanged));
+        };
+        // Each copy is written whole in a folder of the program's own and only then given its
+        // name: a kill leaves no file under a kept name that is not whole.
+        std::unique_ptr<WorkFolder> work;
+        if (!fileKept || !leftoverKept) {
+            work = std::make_unique<WorkFolder>(folder, path_);
+            if (!work->isValid())
+                keepRefused(work->error(),
+                            {win::FileAct::Write, work->inRecord() ? work->recordPath() : folder,
+                             work->error()});
+        }
+        for (const auto& [from, to, kept] :
+             {std::tuple{path_, names.file, fileKept},
+              std::tuple{leftover_, names.leftover, leftoverKept}}) {
+            if (kept)
+                continue;
+            QString part;
+            try {
+                part = work->filePath(QFileInfo(to).fileName());
+            } catch (const win::RunTimeError& e) {
+                unmake();
+                refuse(e.number(),
                        QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" "
                                       "e do arquivo \"%2\", como estão, antes de ler esse arquivo "
-                                      "no banco de dados: %3.\r\n%4 e abra o programa de novo. "
-                                      "%5")
-                           .arg(native(path_), native(leftover_), win::causeOf(failure),
-                                win::remedyOf(failure), unchanged));
+                                      "no banco de dados: %3.\r\nCorrija isso e abra o programa de "
+                                      "novo. %4")
+                           .arg(native(path_), native(leftover_), e.description(), unchanged));
             }
+            bool reading = false;
+            if (const int error = copyFlushed(from, part, nullptr, &reading))
+                keepRefused(error, {reading ? win::FileAct::Read : win::FileAct::Write,
+                                    reading ? from : folder, error});
+            if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) !=
+                0) {
+                const int error = errno;
+                keepRefused(error, {win::FileAct::Write, folder, error});
+            }
+            made << to;
         }
+        if (work)
+            work->remove();
         confirm(flushFolder(folder));
     }
     Swapped swapped;
