@@ -62,9 +62,11 @@ constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 
 
 enum class JournalState { None, Empty, Written };
 
-// What the journal at `journal` holds for the engine: nothing it reads (none, or a first byte of
-// zero), a save that had not begun to write the file (no pages recorded yet, or no header the
-// engine takes: the engine then only deletes it), or pages the file may need back.
+// What the journal at `journal` holds for the engine: nothing (none, or empty), a save that had not
+// begun to write the file (no pages recorded yet, or no header the engine takes, as its pages are
+// written before their header: the engine reads nothing of it), or pages the file may need back.
+// One that holds bytes and nothing the engine reads is dropped all the same: left beside the file,
+// it would stand in the way of every later replacement of the database.
 JournalState journalState(const QString& journal) {
     qint64 size = 0;
     if (!regularFile(journal, &size) || size == 0)
@@ -73,8 +75,6 @@ JournalState journalState(const QString& journal) {
     if (!file.open(QIODevice::ReadOnly))
         return JournalState::Written; // not told apart: kept whole, the engine left to read it
     const QByteArray header = file.read(12);
-    if (header.isEmpty() || header.at(0) == '\0')
-        return JournalState::None;
     if (header.size() < 12 ||
         !header.startsWith(QByteArray(reinterpret_cast<const char*>(kJournalMagic), 8)))
         return JournalState::Empty;
@@ -107,13 +107,17 @@ bool lockedByAnother(const QString& path) {
 // A key of `keys` that opens the file with `open`; a wrong key for all raises the first refusal.
 std::unique_ptr<db::Database>
 openWithKeys(const QStringList& keys,
-             const std::function<std::unique_ptr<db::Database>(const QString&)>& open) {
+             const std::function<std::unique_ptr<db::Database>(const QString&)>& open,
+             QString* used = nullptr) {
     std::optional<db::EngineError> wrong;
     for (const QString& key : keys) {
         if (key.isEmpty())
             continue;
         try {
-            return open(key);
+            auto db = open(key);
+            if (used)
+                *used = key;
+            return db;
         } catch (const db::EngineError& e) {
             if (e.refusal() != db::EngineError::Refusal::WrongKey)
                 throw;
@@ -151,6 +155,48 @@ Reading readingOf(const QStringList& keys,
         if (e.refusal() != db::EngineError::Refusal::Damaged)
             throw;
         return Reading::Damaged;
+    }
+}
+
+// Whether the database files `a` and `b` hold the same rows (its schema and version, and every
+// row of every table), read as they lie with the first of `keys` that opens `a`: what lay beside
+// a file and was read into `b` leaves nothing of it out when they do. False when either cannot be
+// read.
+bool sameRows(const QString& a, const QString& b, const QStringList& keys) {
+    try {
+        QString key;
+        auto db = openWithKeys(
+            keys, [&](const QString& k) { return db::Database::openAsItLies(a, k); }, &key);
+        db->execute(QStringLiteral("ATTACH DATABASE ? AS other KEY ?"), {b, key});
+        if (db->scalar(QStringLiteral("PRAGMA user_version")) !=
+            db->scalar(QStringLiteral("PRAGMA other.user_version")))
+            return false;
+        const auto differ = [&](const QString& one, const QString& two) {
+            return db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM %1 EXCEPT "
+                                             "SELECT * FROM %2)")
+                                  .arg(one, two))
+                       .toLongLong() != 0;
+        };
+        const QString schema = QStringLiteral("(SELECT type, name, tbl_name, sql FROM "
+                                              "%1.sqlite_master)");
+        if (differ(schema.arg(QStringLiteral("main")), schema.arg(QStringLiteral("other"))) ||
+            differ(schema.arg(QStringLiteral("other")), schema.arg(QStringLiteral("main"))))
+            return false;
+        const db::Recordset tables = db->query(QStringLiteral(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+            "'sqlite_%'"));
+        for (int i = 0; i < tables.recordCount(); ++i) {
+            const QString table = tables.at(i, 0).toString().replace(u'"', QStringLiteral("\"\""));
+            const QString inMain = QStringLiteral("main.\"%1\"").arg(table);
+            const QString inOther = QStringLiteral("other.\"%1\"").arg(table);
+            if (db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(inMain)) !=
+                    db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(inOther)) ||
+                differ(inMain, inOther) || differ(inOther, inMain))
+                return false;
+        }
+        return true;
+    } catch (const db::EngineError&) {
+        return false;
     }
 }
 
@@ -384,10 +430,22 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     };
     enum class Way { None, ReadIn, LeftOut };
     Way chosen = Way::None;
-    if (preferWithout_)
+    // Read in, the leftover changes no row of the file: nothing of it is left out, nothing need
+    // be kept or said (a log an earlier version's close copied whole into the file, cut before it
+    // removed the log).
+    bool changesNothing = false;
+    if (preferWithout_) {
         chosen = withoutLeftover() ? Way::LeftOut : withLeftover() ? Way::ReadIn : Way::None;
-    else
+        if (chosen == Way::LeftOut && withLeftover()) {
+            changesNothing = sameRows(path_, readIn->path(), keys);
+            if (changesNothing)
+                chosen = Way::ReadIn;
+            else
+                readIn.reset();
+        }
+    } else {
         chosen = withLeftover() ? Way::ReadIn : withoutLeftover() ? Way::LeftOut : Way::None;
+    }
     // No way of reading it opens with any key: the key is told (the start's words for a key tell
     // a first page damaged apart).
     if (chosen == Way::None && noKey && !damage)
@@ -435,7 +493,7 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
 
     // Where the leftover is not known to be the file's (or only a copy keeps some of its saves),
     // the file and the leftover as they lay are kept first, whole.
-    const bool keepFirst = !known_ || afterDamage_ > 0;
+    const bool keepFirst = (!known_ && !changesNothing) || afterDamage_ > 0;
     DatedNames names;
     if (keepFirst) {
         bool fileKept = false;

@@ -20,7 +20,8 @@
 // its input names, saying "DONE" after each: "Save <n>" saves statement 304/n, "Checkpoint" copies
 // the log into the file, "Full" saves a statement large enough for the program's own checkpoint
 // (a log of a thousand pages), "Connection" opens and closes a second connection (as an export
-// does), "Copy" takes a dated copy. It is killed with the database open. "ReadOnce" is another
+// does), "Copy" takes a dated copy, "Arm" starts the count of a preloaded library's failures
+// (FailFileCalls.cpp: VEQ_FAIL_KILL kills it at the call). It is killed with the database open. "ReadOnce" is another
 // program that reads the database: it opens it with the key, reads one row (of the query its
 // second argument names, if any) and closes it, as the engine's own shell would, and says "READ"
 // with the row's first value. "AnotherWriting" is another program that works on the database the
@@ -186,6 +187,8 @@ int runActing() {
                 db::Database::open(path, win::databaseKey());
             else if (act == "Copy")
                 common::backupDatabase(path, win::databaseKey(), QDateTime::currentDateTime());
+            else if (act == "Arm")
+                armFailures();
             else
                 return 2;
         } catch (const std::exception& e) {
