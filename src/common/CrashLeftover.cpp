@@ -370,6 +370,19 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
 
     const QString suffix = kind_ == Kind::Journal ? QStringLiteral("-journal")
                                                   : QStringLiteral("-wal");
+    // For want of room: the room on the disk when the words are told, and all the settling needs
+    // there (the copies of the file and of what lay beside it to read it in, and the copies of
+    // both kept whole).
+    const auto roomNeeded = [&](int error) {
+        if (!win::outOfRoom(error) || !win::roomOnDiskTells(error, folder))
+            return QString();
+        qint64 file = 0;
+        qint64 left = 0;
+        regularFile(path_, &file);
+        regularFile(leftover_, &left);
+        return QStringLiteral(" (%1)").arg(
+            win::roomLeftFor(folder, win::roomTakenBy(folder, {file, left, file, left})));
+    };
     const QString index = path_ + QStringLiteral("-shm");
     // The file with what lay beside read in, in a copy of both beside the database.
     std::unique_ptr<DatabaseReplacement> readIn;
@@ -391,12 +404,13 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
             if (const int error = copyFlushed(from, to, nullptr, &reading)) {
                 const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
                                                reading ? from : folder, error};
+                readIn.reset();
                 refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
                        QStringLiteral("Não foi possível copiar o banco de dados \"%1\" e o arquivo "
-                                      "\"%2\", para ler esse arquivo no banco de dados: %3.\r\n%4 "
-                                      "e abra o programa de novo. %5")
+                                      "\"%2\", para ler esse arquivo no banco de dados: %3%4.\r\n"
+                                      "%5 e abra o programa de novo. %6")
                            .arg(native(path_), native(leftover_), win::causeOf(failure),
-                                win::remedyOf(failure), unchanged));
+                                roomNeeded(error), win::remedyOf(failure), unchanged));
             }
         }
         // The engine reads it in as the connection opens: the journal's pages put back, or the
@@ -505,18 +519,21 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
             for (const QString& file : made)
                 ::unlink(QFile::encodeName(file).constData());
         };
-        const auto keepRefused = [&](int error, const win::FileFailure& failure) {
-            unmake();
-            refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
-                   QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" e "
-                                  "do arquivo \"%2\", como estão, antes de ler esse arquivo no "
-                                  "banco de dados: %3.\r\n%4 e abra o programa de novo. %5")
-                       .arg(native(path_), native(leftover_), win::causeOf(failure),
-                            win::remedyOf(failure), unchanged));
-        };
         // Each copy is written whole in a folder of the program's own and only then given its
         // name: a kill leaves no file under a kept name that is not whole.
         std::unique_ptr<WorkFolder> work;
+        const auto keepRefused = [&](int error, const win::FileFailure& failure) {
+            unmake();
+            // The room told is the room once what this start wrote is gone.
+            work.reset();
+            readIn.reset();
+            refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
+                   QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" e "
+                                  "do arquivo \"%2\", como estão, antes de ler esse arquivo no "
+                                  "banco de dados: %3%4.\r\n%5 e abra o programa de novo. %6")
+                       .arg(native(path_), native(leftover_), win::causeOf(failure),
+                            roomNeeded(error), win::remedyOf(failure), unchanged));
+        };
         if (!fileKept || !leftoverKept) {
             work = std::make_unique<WorkFolder>(folder, path_);
             if (!work->isValid())

@@ -29,7 +29,9 @@
 // of its input, saying "DONE" after each, and keeps its connection open until its input ends; it
 // then closes it and says "CLOSED".
 // "AnotherWriting" takes a line "Wal" too: it switches the database to the engine's log ("-wal"),
-// as such a program may, and says "DONE".
+// as such a program may, and says "DONE"; and "Hold": it begins a save that locks every other
+// connection out (statement 200/1, "OUTRO PROGRAMA"), says "HELD", keeps it two seconds, ends it
+// and says "DONE".
 // "EarlierActing" is a version of the program before 1.5, which kept its saves in the engine's log:
 // it opens the database as it is, switches it to the log, says "OPEN", then does each act a line
 // of its input names, saying "DONE" after each: "Save <n>" saves statement 303/n as that version
@@ -253,6 +255,21 @@ int runAnotherWriting() {
         if (act == "Wal") {
             if (sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) !=
                 SQLITE_OK)
+                std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+            std::puts("DONE");
+            std::fflush(stdout);
+            continue;
+        }
+        if (act == "Hold") {
+            if (sqlite3_exec(handle,
+                             "BEGIN EXCLUSIVE; INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                             "CSITU) VALUES (200, 1, 'OUTRO PROGRAMA', 1)",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+            std::puts("HELD");
+            std::fflush(stdout);
+            QThread::sleep(2);
+            if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
                 std::printf("FAILED %s\n", sqlite3_errmsg(handle));
             std::puts("DONE");
             std::fflush(stdout);
