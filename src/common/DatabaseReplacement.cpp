@@ -149,8 +149,8 @@ Swapped DatabaseReplacement::swapOver(const QStringList& leftBeside,
         for (const char* suffix : {"-journal", "-wal"}) {
             const QString beside = file + QLatin1String(suffix);
             struct stat about {};
-            if (::lstat(QFile::encodeName(beside).constData(), &about) == 0 &&
-                about.st_size > 0 && !leftBeside.contains(beside))
+            if (::lstat(QFile::encodeName(beside).constData(), &about) == 0 && about.st_size > 0 &&
+                !leftBeside.contains(beside))
                 throw win::RunTimeError(
                     win::kPathFileAccessError,
                     QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));

@@ -1,12 +1,12 @@
 #include "shell/Startup.h"
 
 #include "carryover/CarryOver.h"
+#include "common/CrashLeftover.h"
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
-#include "common/FolderFlush.h"
-#include "common/CrashLeftover.h"
 #include "common/EarlierLog.h"
+#include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -1250,7 +1250,8 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
         // A refusal after this start restored a copy says so: the database is that copy now.
-        if (result.restoredFrom.isEmpty() || e.description().contains(restoredNow(result.restoredFrom)))
+        if (result.restoredFrom.isEmpty() ||
+            e.description().contains(restoredNow(result.restoredFrom)))
             throw;
         throw win::RunTimeError(
             e.number(), e.description() +
