@@ -33,12 +33,21 @@ QString datedName(const QFileInfo& database, const QString& suffix, const QDateT
                  n > 1 ? QStringLiteral("_%1").arg(n) : QString(), database.suffix(), suffix));
 }
 
+std::function<void(const QString&)>& onDatabaseReplaced() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 bool entryThere(const QString& path) {
     struct stat about {};
     return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
 }
 
 } // namespace
+
+void setOnDatabaseReplaced(std::function<void(const QString&)> hook) {
+    onDatabaseReplaced() = std::move(hook);
+}
 
 EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& now) {
     if (entryThere(databaseFile(databasePath)))
@@ -165,6 +174,8 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
                 .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)))
             .failing({win::FileAct::Write, databasePath_, replaced.error});
     work_.reset();
+    if (onDatabaseReplaced())
+        onDatabaseReplaced()(databasePath_);
     const int folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
     // Not recorded, the record still names the new file as the one to come ("novo"): the next log
     // begun is tied to the file read then.
