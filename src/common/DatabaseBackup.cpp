@@ -336,10 +336,10 @@ Written writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy
     const QString record = copiesRecord(database).path();
     // A refusal of the system's other than a permission has the remedy of its cause; anything
     // else in the record's place goes (or its owner moves it).
-    const QString remedy = read.state == RecordFile::State::Unreadable &&
-                                   !win::refusesPermission(read.error)
-                               ? win::remedyFor(record, read.error, win::FileAct::Read)
-                               : RecordFile::notOurs(record).remedy;
+    const QString remedy =
+        read.state == RecordFile::State::Unreadable && !win::refusesPermission(read.error)
+            ? win::remedyFor(record, read.error, win::FileAct::Read)
+            : RecordFile::notOurs(record).remedy;
     throw win::RunTimeError(
         win::kPathFileAccessError,
         QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": o "
@@ -357,12 +357,13 @@ void tellEmptiedRecord(const QFileInfo& database, const QString& copy) {
         if (taken.name != QFileInfo(copy).fileName())
             before << QStringLiteral("\"%1\"").arg(
                 QDir::toNativeSeparators(database.dir().filePath(taken.name)));
-    QString words = QStringLiteral("O arquivo \"%1\", em que o programa anota as cópias que faz "
-                                   "do banco de dados, estava vazio, como um desligamento do "
-                                   "computador enquanto ele era gravado o deixa; o programa começou "
-                                   "um novo com a cópia \"%2\".")
-                        .arg(QDir::toNativeSeparators(copiesRecord(database).path()),
-                             QDir::toNativeSeparators(copy));
+    QString words =
+        QStringLiteral("O arquivo \"%1\", em que o programa anota as cópias que faz "
+                       "do banco de dados, estava vazio, como um desligamento do "
+                       "computador enquanto ele era gravado o deixa; o programa começou "
+                       "um novo com a cópia \"%2\".")
+            .arg(QDir::toNativeSeparators(copiesRecord(database).path()),
+                 QDir::toNativeSeparators(copy));
     if (!before.isEmpty())
         words += QStringLiteral("\r\nAs cópias abaixo, de antes, não estão nele: o programa não as "
                                 "conta entre as %1 cópias que guarda e nunca as apaga. Confira-as "

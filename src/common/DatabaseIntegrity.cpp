@@ -52,14 +52,13 @@ QString passedOverWords(const CopyBack& back) {
             continue;
         // Not recorded because the record cannot be read: that is what is said, not that the
         // program did not take them.
-        const QString unread =
-            cause.why == PassedOver::NotRecorded && !back.database.isEmpty()
-                ? unrecordedForWantOfTheRecord(back.database, copies.size() > 1)
-                : QString();
+        const QString unread = cause.why == PassedOver::NotRecorded && !back.database.isEmpty()
+                                   ? unrecordedForWantOfTheRecord(back.database, copies.size() > 1)
+                                   : QString();
         why << copiesNamed(copies) +
-                   (!unread.isEmpty() ? unread
-                                      : QString::fromUtf8(copies.size() == 1 ? cause.one
-                                                                             : cause.many));
+                   (!unread.isEmpty()
+                        ? unread
+                        : QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many));
     }
     return why.join(QStringLiteral("; "));
 }

@@ -171,10 +171,11 @@ QString RecordFile::whyUnread(const Lines& read) const {
     case Found::File:
         break;
     }
-    return read.empty ? QStringLiteral("ele está vazio, como um desligamento do computador enquanto "
-                                       "ele era gravado o deixa")
-                      : QStringLiteral("ele não está como o programa o escreve: foi alterado ou "
-                                       "danificado");
+    return read.empty
+               ? QStringLiteral("ele está vazio, como um desligamento do computador enquanto "
+                                "ele era gravado o deixa")
+               : QStringLiteral("ele não está como o programa o escreve: foi alterado ou "
+                                "danificado");
 }
 
 RecordFile::NotOurs RecordFile::notOurs(const QString& place) {
@@ -190,8 +191,8 @@ RecordFile::NotOurs RecordFile::notOurs(const QString& place) {
     else if (S_ISDIR(entry.st_mode))
         found.what = QStringLiteral("%1 é uma pasta, não um arquivo do programa").arg(named);
     else if (!S_ISREG(entry.st_mode))
-        found.what = QStringLiteral("%1 é um arquivo especial, não um arquivo do programa")
-                         .arg(named);
+        found.what =
+            QStringLiteral("%1 é um arquivo especial, não um arquivo do programa").arg(named);
     else if (entry.st_size == 0)
         found.what = QStringLiteral("%1 é um arquivo vazio, que o programa não fez (ou não sabe se "
                                     "fez)")

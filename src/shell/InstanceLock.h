@@ -61,8 +61,8 @@ private:
     bool own_ = false; // the file is the program's: removed when the lock goes
     QString why_;
     QString whatToDo_;
-    int databaseFd_ = -1;         // the database file locked now
-    std::vector<int> keptOpen_;   // the files locked before, and those found held: closed last
+    int databaseFd_ = -1;       // the database file locked now
+    std::vector<int> keptOpen_; // the files locked before, and those found held: closed last
     QString databaseHeld_;
 };
 

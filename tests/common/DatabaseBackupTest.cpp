@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,10 +297,9 @@ TEST_F(DatabaseBackup, AFileInTheRecordsPlaceThatIsNotTheProgramsIsLeftAloneAndN
             ADD_FAILURE() << "a copy was made that its record does not name";
         } catch (const win::RunTimeError& e) {
             for (const QString& words :
-                 {QString::fromUtf8(c.why),
-                  QStringLiteral("Tire \"%1\" da pasta \"%2\"")
-                      .arg(QDir::toNativeSeparators(copiesRecord()),
-                           QDir::toNativeSeparators(dir.path()))})
+                 {QString::fromUtf8(c.why), QStringLiteral("Tire \"%1\" da pasta \"%2\"")
+                                                .arg(QDir::toNativeSeparators(copiesRecord()),
+                                                     QDir::toNativeSeparators(dir.path()))})
                 EXPECT_TRUE(e.description().contains(words))
                     << e.description().toStdString() << "\n  lacks: " << words.toStdString();
             EXPECT_FALSE(e.description().contains(theirs)) << e.description().toStdString();
@@ -341,8 +340,10 @@ TEST_F(DatabaseBackup, AnEmptyRecordIsBegunAnewAndPrunedFromThen) {
     }
     common::setOperatorNotice({});
     ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("estava vazio"))) << told.first().toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(before))))
+    EXPECT_TRUE(told.first().contains(QStringLiteral("estava vazio")))
+        << told.first().toStdString();
+    EXPECT_TRUE(
+        told.first().contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(before))))
         << told.first().toStdString();
     EXPECT_EQ(common::takenBackups(path), made.mid(2));
     EXPECT_EQ(common::databaseBackups(path), QStringList{before} + made.mid(2));

@@ -26,8 +26,8 @@ using forms::station::frmVurezRespnContt;
 enum class Way { SairClicked, LetterR, CloseButton, Terminated, HungUp };
 
 const char* wayName(Way way) {
-    static const char* const names[] = {"BySairClicked", "ByLetterR", "ByCloseButton",
-                                        "BySigterm", "BySighup"};
+    static const char* const names[] = {"BySairClicked", "ByLetterR", "ByCloseButton", "BySigterm",
+                                        "BySighup"};
     return names[static_cast<int>(way)];
 }
 void PrintTo(Way way, std::ostream* os) {

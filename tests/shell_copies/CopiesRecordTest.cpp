@@ -14,12 +14,12 @@ namespace {
 
 // What is in the way, and where.
 enum class InTheWay {
-    Link,           // a link in the record's place, to a file of the operator's
-    Folder,         // a folder in the record's place
-    OtherBytes,     // a file of the operator's in the record's place
-    StagingBytes,   // a file of the operator's under the name the record is written under
-    StagingEmpty,   // an empty file there (whose, nobody can tell)
-    StagingLink,    // a link there
+    Link,         // a link in the record's place, to a file of the operator's
+    Folder,       // a folder in the record's place
+    OtherBytes,   // a file of the operator's in the record's place
+    StagingBytes, // a file of the operator's under the name the record is written under
+    StagingEmpty, // an empty file there (whose, nobody can tell)
+    StagingLink,  // a link there
 };
 
 struct InTheWayCase {
@@ -62,15 +62,15 @@ protected:
     // What each entry of the data folder is (a link's target, a folder, a file's bytes).
     QStringList inTheFolder() const {
         QStringList entries;
-        for (const QFileInfo& entry :
-             QDir(folder.dataDir())
-                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                    QDir::NoDotAndDotDot,
-                                QDir::Name))
+        for (const QFileInfo& entry : QDir(folder.dataDir())
+                                          .entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot,
+                                                         QDir::Name))
             entries << entry.fileName() + QLatin1Char(' ') +
                            (entry.isSymLink() ? QStringLiteral("-> ") + entry.symLinkTarget()
-                            : entry.isDir()   ? QStringLiteral("(pasta)")
-                                              : QString::fromLatin1(bytesOf(entry.filePath()).toHex().left(16)));
+                            : entry.isDir()
+                                ? QStringLiteral("(pasta)")
+                                : QString::fromLatin1(bytesOf(entry.filePath()).toHex().left(16)));
         return entries;
     }
 };
@@ -115,15 +115,14 @@ TEST_P(InTheRecordsWay, TheImportNamesTheFileToMoveAndOnceMovedRecordsItsCopy) {
     closeProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, InTheRecordsWay,
-    ::testing::Values(InTheWayCase{"Link", InTheWay::Link},
-                      InTheWayCase{"Folder", InTheWay::Folder},
-                      InTheWayCase{"OtherBytes", InTheWay::OtherBytes},
-                      InTheWayCase{"StagingBytes", InTheWay::StagingBytes},
-                      InTheWayCase{"StagingEmpty", InTheWay::StagingEmpty},
-                      InTheWayCase{"StagingLink", InTheWay::StagingLink}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, InTheRecordsWay,
+                         ::testing::Values(InTheWayCase{"Link", InTheWay::Link},
+                                           InTheWayCase{"Folder", InTheWay::Folder},
+                                           InTheWayCase{"OtherBytes", InTheWay::OtherBytes},
+                                           InTheWayCase{"StagingBytes", InTheWay::StagingBytes},
+                                           InTheWayCase{"StagingEmpty", InTheWay::StagingEmpty},
+                                           InTheWayCase{"StagingLink", InTheWay::StagingLink}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The upgrade at a start takes its copy first: refused with the file to move named, the program
 // opens on the database as it was; once the file is moved, the next start upgrades.

@@ -57,7 +57,8 @@ void expectWords(const QString& said, const QStringList& says, const QStringList
         EXPECT_TRUE(said.contains(words))
             << said.toStdString() << "\n  lacks: " << words.toStdString();
     for (const QString& words : never)
-        EXPECT_FALSE(said.contains(words)) << said.toStdString() << "\n  has: " << words.toStdString();
+        EXPECT_FALSE(said.contains(words))
+            << said.toStdString() << "\n  has: " << words.toStdString();
 }
 
 // The data folder shared as /tmp is (every user writes in it, each may move or remove only their
@@ -102,10 +103,10 @@ TEST_F(RecordsBeside, AnotherUsersWorkRecordInASharedFolderNamesItsOwner) {
     const QString ask = QStringLiteral("Peça a esse usuário (ou ao administrador do computador) "
                                        "que tire esse arquivo dessa pasta ou passe a posse dele "
                                        "ao seu usuário");
-    const QStringList never = {QStringLiteral("mova-o para outro lugar"),
-                               QStringLiteral("não tem permissão para gravar ou apagar nessa pasta"),
-                               QStringLiteral("falha do dispositivo"),
-                               QStringLiteral("Verifique o disco")};
+    const QStringList never = {
+        QStringLiteral("mova-o para outro lugar"),
+        QStringLiteral("não tem permissão para gravar ou apagar nessa pasta"),
+        QStringLiteral("falha do dispositivo"), QStringLiteral("Verifique o disco")};
     dialogs->answerEveryMessage();
     ASSERT_EQ(::seteuid(65534), 0);
     const bool started = load();
@@ -115,10 +116,10 @@ TEST_F(RecordsBeside, AnotherUsersWorkRecordInASharedFolderNamesItsOwner) {
     ASSERT_EQ(::seteuid(0), 0);
     ASSERT_TRUE(started);
     ASSERT_FALSE(dialogs->shown().empty());
-    expectWords(dialogs->shown().front().prompt,
-                {native(workRecord()), QStringLiteral("esse arquivo é do usuário \"root\""), owner,
-                 ask},
-                never);
+    expectWords(
+        dialogs->shown().front().prompt,
+        {native(workRecord()), QStringLiteral("esse arquivo é do usuário \"root\""), owner, ask},
+        never);
     ASSERT_FALSE(printed.isEmpty());
     expectWords(printed.first(), {QStringLiteral("Impressão não concluída."), owner, ask}, never);
     EXPECT_EQ(QDir(pdf).entryList(QDir::Files), QStringList());
@@ -138,7 +139,8 @@ TEST_F(RecordsBeside, NoStartRemovesAnEmptyFileNamedLikeTheProgramsOwn) {
         closeProgram();
     }
     for (const QString& name : names)
-        EXPECT_TRUE(QFileInfo(QDir(folder.dataDir()).filePath(name)).isFile()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(folder.dataDir()).filePath(name)).isFile())
+            << name.toStdString();
 }
 
 // An empty file of the operator's named like the first database's mark is not the mark: with the
@@ -148,7 +150,8 @@ TEST_F(RecordsBeside, AnEmptyFileNamedLikeTheFirstDatabasesMarkIsNotTheMark) {
     qunsetenv("VEQ_DATABASE_KEY");
     win::makeDatabaseKey();
     ASSERT_TRUE(QFile::remove(folder.databasePath()));
-    const QString named = QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-em-criacao.lst"));
+    const QString named =
+        QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-em-criacao.lst"));
     writeBytes(named, "");
     dialogs->expectMessageContaining(QStringLiteral("Deseja criar um banco de dados novo, vazio, "
                                                     "nessa pasta?"),
@@ -185,7 +188,8 @@ TEST_P(NoEntriesLeft, IsToldAsTheLimitOfFiles) {
     if (c.act != NoEntriesFor::ExportToIt) {
         const QString data = QDir(disk).filePath(QStringLiteral("dados"));
         ASSERT_TRUE(QDir().mkpath(data));
-        ASSERT_TRUE(QFile::copy(folder.databasePath(), QDir(data).filePath(win::kDatabaseFileName)));
+        ASSERT_TRUE(
+            QFile::copy(folder.databasePath(), QDir(data).filePath(win::kDatabaseFileName)));
         qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
     }
     ASSERT_TRUE(load());

@@ -54,8 +54,7 @@ public:
             }
             if (!process_.waitForReadyRead(30000)) {
                 ADD_FAILURE() << "never said " << line.toStdString() << "; said:\n"
-                              << heard()
-                              << process_.readAllStandardError().toStdString();
+                              << heard() << process_.readAllStandardError().toStdString();
                 return false;
             }
             said_ += process_.readAllStandardOutput();
@@ -64,7 +63,9 @@ public:
 
     // Waits for the box with these words (line breaks and all) and answers it.
     bool answer(const QString& words, ui::MsgResult result) {
-        if (!waitFor(QStringLiteral("BOX %1").arg(words).replace(QStringLiteral("\r\n"), " / ")
+        if (!waitFor(QStringLiteral("BOX %1")
+                         .arg(words)
+                         .replace(QStringLiteral("\r\n"), " / ")
                          .toUtf8()))
             return false;
         tell("Answer " + QByteArray::number(int(result)));

@@ -23,27 +23,27 @@ protected:
 
     // The database file alone, copied as the operator copies it: what it holds, the rows' first
     // values one per line.
-    QString inTheFileAlone(const QString& sql) {
+    std::string inTheFileAlone(const QString& sql) {
         const QString alone = QDir(folder.root()).filePath(QStringLiteral("copia-sozinha.MDB"));
         QFile::remove(alone);
         EXPECT_TRUE(QFile::copy(folder.databasePath(), alone));
         auto db = db::Database::openAsItLies(alone, kTestDatabaseKey);
-        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-                  QStringLiteral("ok"));
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString().toStdString(),
+                  "ok");
         const db::Recordset rows = db->query(sql);
         QStringList found;
         for (int r = 0; r < rows.recordCount(); ++r)
             found << rows.at(r, 0).toString();
-        return found.join(QLatin1Char('\n'));
+        return found.join(QLatin1Char('\n')).toStdString();
     }
 
     // Nothing but the file: no log, no journal, beside it.
-    QStringList engineFilesBeside() const {
+    std::string engineFilesBeside() const {
         QStringList files;
         for (const char* suffix : {"-wal", "-shm", "-journal"})
             if (QFileInfo::exists(folder.databasePath() + QLatin1String(suffix)))
                 files << folder.databasePath() + QLatin1String(suffix);
-        return files;
+        return files.join(QLatin1Char(' ')).toStdString();
     }
 
     RunningProgram program;
@@ -86,11 +86,12 @@ TEST_P(EndedAfterSaves, EndsAsSairEndsItWithEverySaveInTheFile) {
     else
         ASSERT_TRUE(program.signalled(c.signal));
     EXPECT_EQ(program.ended(), 0) << program.heard();
-    EXPECT_EQ(engineFilesBeside().join(QLatin1Char(' ')), QString());
-    EXPECT_EQ(inTheFileAlone(kSuggestions), QStringLiteral("OUTRA SUGESTAO"));
+    EXPECT_EQ(engineFilesBeside(), "");
+    EXPECT_EQ(inTheFileAlone(kSuggestions), "OUTRA SUGESTAO");
     if (c.anotherProgramWrote)
-        EXPECT_EQ(inTheFileAlone(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 306")),
-                  QStringLiteral("POSTO DO OUTRO PROGRAMA 1"));
+        EXPECT_EQ(
+            inTheFileAlone(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 306")),
+            "POSTO DO OUTRO PROGRAMA 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,14 +113,14 @@ TEST_F(ProgramEnded, TypingNotSavedIsAskedAndTheProgramStaysWhenKept) {
     program.tell("Ping");
     ASSERT_TRUE(program.waitFor("PONG"));
     EXPECT_TRUE(program.running());
-    EXPECT_EQ(inTheFileAlone(kSuggestions), QString());
+    EXPECT_EQ(inTheFileAlone(kSuggestions), "");
 
     ASSERT_TRUE(program.signalled(SIGTERM));
     ASSERT_TRUE(program.answer(ui::kLeaveUnsavedQuestion, ui::Yes));
     ASSERT_TRUE(program.answer(kSaved, ui::Ok));
     EXPECT_EQ(program.ended(), 0) << program.heard();
-    EXPECT_EQ(engineFilesBeside().join(QLatin1Char(' ')), QString());
-    EXPECT_EQ(inTheFileAlone(kSuggestions), QStringLiteral("BOM SISTEMA"));
+    EXPECT_EQ(engineFilesBeside(), "");
+    EXPECT_EQ(inTheFileAlone(kSuggestions), "BOM SISTEMA");
 }
 
 } // namespace

@@ -115,7 +115,8 @@ private:
             return;
         }
         if (screen && line == QLatin1String("Sair")) {
-            QTest::mouseClick(screen->lblSair, Qt::LeftButton, {}, screen->lblSair->rect().center());
+            QTest::mouseClick(screen->lblSair, Qt::LeftButton, {},
+                              screen->lblSair->rect().center());
             return;
         }
         const bool save = line.startsWith(QLatin1String("Suggest "));

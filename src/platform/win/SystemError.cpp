@@ -697,9 +697,8 @@ QString refusedRead(const QString& name, int error) {
                        "e o seu usuário não tem permissão para lê-lo")
                 .arg(native(file));
         // Another user's file: whose it is, as that user is the one who may let it be read.
-        if (struct stat entry {};
-            ::lstat(QFile::encodeName(file).constData(), &entry) == 0 &&
-            entry.st_uid != ::geteuid()) {
+        if (struct stat entry{}; ::lstat(QFile::encodeName(file).constData(), &entry) == 0 &&
+                                 entry.st_uid != ::geteuid()) {
             const passwd* owner = ::getpwuid(entry.st_uid);
             return QStringLiteral("esse arquivo é do usuário \"%1\", e o seu usuário não tem "
                                   "permissão para lê-lo")
