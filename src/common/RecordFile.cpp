@@ -142,9 +142,9 @@ bool RecordFile::clearStaging() const {
     if (!S_ISREG(entry.st_mode) ||
         !readRegular(AT_FDCWD, staging, bytes, header_.size() + (1 << 20)))
         return false;
-    // A writing cut before its header was whole begins as the header does. An empty file tells
-    // nothing of whose it is: it may be the operator's.
-    if (bytes.isEmpty() || (!header_.startsWith(bytes) && !bytes.startsWith(header_)))
+    // A writing cut before its header was whole begins as the header does (empty, when the kill
+    // came between its making and its first write).
+    if (!header_.startsWith(bytes) && !bytes.startsWith(header_))
         return false;
     fileCall("unlink");
     return ::unlink(staging.constData()) == 0 || errno == ENOENT;

@@ -11,8 +11,7 @@
 // - then whole lines ('\n'), their fields separated by one space, a name percent-encoded (field());
 // - replaced only whole: written beside under its name and ".novo", put in its place by the one
 //   replacement of files (win::replaceFile(): flushed first, its access kept), the folder flushed;
-// - what a kill left of such a writing is removed only when it begins as the record does (an empty
-//   file there may be anybody's: it stays);
+// - what a kill left of such a writing is removed only when it begins as the record does;
 // - what is found in either place that is not the program's is named as it is, the file itself
 //   (a link, never where it leads), with what the operator does about it (notOurs()).
 //

@@ -18,7 +18,6 @@ enum class InTheWay {
     Folder,       // a folder in the record's place
     OtherBytes,   // a file of the operator's in the record's place
     StagingBytes, // a file of the operator's under the name the record is written under
-    StagingEmpty, // an empty file there (whose, nobody can tell)
     StagingLink,  // a link there
 };
 
@@ -48,9 +47,6 @@ protected:
             return record();
         case InTheWay::StagingBytes:
             writeBytes(staging(), "rascunho\n");
-            return staging();
-        case InTheWay::StagingEmpty:
-            writeBytes(staging(), "");
             return staging();
         case InTheWay::StagingLink:
             EXPECT_TRUE(QFile::link(theirs(), staging()));
@@ -120,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Each, InTheRecordsWay,
                                            InTheWayCase{"Folder", InTheWay::Folder},
                                            InTheWayCase{"OtherBytes", InTheWay::OtherBytes},
                                            InTheWayCase{"StagingBytes", InTheWay::StagingBytes},
-                                           InTheWayCase{"StagingEmpty", InTheWay::StagingEmpty},
                                            InTheWayCase{"StagingLink", InTheWay::StagingLink}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,8 @@
 // The files the program keeps beside the database, as the operator meets them: a record of
-// another user's in a folder the users of one database share, files of the operator's named like
-// the program's, and a disk out of entries for files. Each is told by its true cause and owner,
-// with a remedy the system allows, and no start removes a file the program did not make.
+// another user's in a folder the users of one database share, a file of the operator's named like
+// the first database's mark, and a disk out of entries for files. Each is told by its true cause
+// and owner, with a remedy the system allows, and no start removes a file the program did not
+// make.
 #include "DatabaseWorkFixture.h"
 #include "MountedMedium.h"
 
@@ -124,23 +125,6 @@ TEST_F(RecordsBeside, AnotherUsersWorkRecordInASharedFolderNamesItsOwner) {
     expectWords(printed.first(), {QStringLiteral("Impressão não concluída."), owner, ask}, never);
     EXPECT_EQ(QDir(pdf).entryList(QDir::Files), QStringList());
     closeProgram();
-}
-
-// Files of the operator's, empty, under the names a record is written under or under the first
-// database's mark: no start removes them or takes them for the program's.
-TEST_F(RecordsBeside, NoStartRemovesAnEmptyFileNamedLikeTheProgramsOwn) {
-    const QStringList names = {QStringLiteral("trabalho-em-andamento.lst.novo"),
-                               QStringLiteral("VEQ-VUREZ-copias.lst.novo"),
-                               QStringLiteral("VEQ-VUREZ-em-criacao.lst")};
-    for (const QString& name : names)
-        writeBytes(QDir(folder.dataDir()).filePath(name), "");
-    for (int start = 0; start < 2; ++start) {
-        ASSERT_TRUE(load());
-        closeProgram();
-    }
-    for (const QString& name : names)
-        EXPECT_TRUE(QFileInfo(QDir(folder.dataDir()).filePath(name)).isFile())
-            << name.toStdString();
 }
 
 // An empty file of the operator's named like the first database's mark is not the mark: with the
