@@ -566,6 +566,9 @@ QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged)
                               "antes): ela também está danificada, e partes dela não podem ser "
                               "lidas.");
     const std::optional<qint64> written = common::recordedSize(path, copy);
+    if (const QString unread = common::unrecordedForWantOfTheRecord(path);
+        !written && !unread.isEmpty())
+        return QStringLiteral("essa cópia%1.").arg(unread);
     if (!written)
         return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
                               "como as de outro computador ou de uma versão anterior): ele não "
