@@ -408,7 +408,8 @@ void tellNotCounted(const QStringList& copies, NotCounted why, const QString& fo
                       "A cópia do banco de dados abaixo, feita pelo programa, não é mais "
                       "a que ele gravou: o que ela contém mudou, embora o arquivo e o "
                       "tamanho sejam os mesmos (um disco com defeito faz isso, ou outro "
-                      "programa gravou sobre ela), e ela pode estar danificada.\r\n%1\r\nO programa não a conta mais entre as "
+                      "programa gravou sobre ela), e ela pode estar danificada.\r\n%1\r\nO "
+                      "programa não a conta mais entre as "
                       "%2 cópias que guarda e não a apaga. Verifique o disco da pasta "
                       "\"%3\" e, se a cópia não servir, apague-a. O programa não avisará "
                       "de novo sobre ela.")
