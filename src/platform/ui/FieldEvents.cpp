@@ -1179,8 +1179,19 @@ bool leaveFieldsForTheSave(QWidget* form) {
     if (QWidget* field = fieldHoldingTheKeyboard(form)) {
         FieldHooks* hooks = FieldHooks::existing(field);
         const bool keeps = field->window()->focusWidget() == field;
+        // A leave that spoke and shut the button that saves refused the record, as a press of
+        // that button would go no further (its box said why; the keyboard stays where it is).
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (savesTheForm(w) && w->isEnabled())
+                open.emplace_back(w);
+        const quint64 boxes = boxesShown();
         if (!(keeps ? hooks->leave(form, Qt::OtherFocusReason, false)
                     : hooks->leaveLeftBehind(true)))
+            return false;
+        if (boxesShown() != boxes &&
+            std::any_of(open.begin(), open.end(),
+                        [](const QPointer<QWidget>& w) { return w && !w->isEnabled(); }))
             return false;
     }
     // The fields the keyboard left without a leave, in tab order.
