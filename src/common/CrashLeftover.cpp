@@ -19,8 +19,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
-#include <tuple>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace veq::common {
@@ -85,8 +85,8 @@ JournalState journalState(const QString& journal) {
 // no crash's). Asked before any connection of this process holds the file: closing the
 // descriptor drops every lock this process holds on it.
 bool lockedByAnother(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     // The engine's lock bytes: the pending byte, the reserved byte and the shared range.
@@ -229,11 +229,11 @@ CrashLeftover::DatedNames CrashLeftover::keptNames(const QString& suffix, bool& 
                                                    bool& leftoverKept) const {
     const QFileInfo database(path_);
     const QDir folder = database.dir();
-    const QString kept = QStringLiteral("%1-interrompido-*.%2")
-                             .arg(database.completeBaseName(), database.suffix());
+    const QString kept =
+        QStringLiteral("%1-interrompido-*.%2").arg(database.completeBaseName(), database.suffix());
     const auto keptHolding = [&](const QString& pattern, const QString& bytesOf) {
-        for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden |
-                                                                   QDir::System, QDir::Name))
+        for (const QString& name :
+             folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
             if (sameBytes(folder.filePath(name), bytesOf))
                 return folder.filePath(name);
         return QString();
@@ -262,10 +262,10 @@ CrashLeftover::DatedNames CrashLeftover::asideNames(const QString& suffix, bool 
     if (!indexThere) {
         const QFileInfo database(path_);
         const QDir folder = database.dir();
-        QStringList indexes = folder.entryList(
-            {QStringLiteral("%1-interrompido-*.%2-shm")
-                 .arg(database.completeBaseName(), database.suffix())},
-            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QStringList indexes =
+            folder.entryList({QStringLiteral("%1-interrompido-*.%2-shm")
+                                  .arg(database.completeBaseName(), database.suffix())},
+                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
             const QString index = folder.filePath(*it);
             const QString file = index.chopped(4);
@@ -359,8 +359,7 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                                   "interrompida deixou ao lado do banco de dados \"%2\" sem nada "
                                   "dela: %3.\r\n%4 e abra o programa de novo. O banco de dados "
                                   "não foi alterado.")
-                       .arg(native(leftover_), native(path_),
-                            win::refusedWrite(leftover_, errno),
+                       .arg(native(leftover_), native(path_), win::refusedWrite(leftover_, errno),
                             win::remedyFor(leftover_, errno, win::FileAct::Write)));
         Settled settled;
         if (const int error = flushFolder(folder))
@@ -368,8 +367,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
         return settled;
     }
 
-    const QString suffix = kind_ == Kind::Journal ? QStringLiteral("-journal")
-                                                  : QStringLiteral("-wal");
+    const QString suffix =
+        kind_ == Kind::Journal ? QStringLiteral("-journal") : QStringLiteral("-wal");
     // For want of room: the room on the disk when the words are told, and all the settling needs
     // there (the copies of the file and of what lay beside it to read it in, and the copies of
     // both kept whole).
@@ -398,8 +397,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                                   "%4")
                        .arg(native(leftover_), native(path_), e.description(), unchanged));
         }
-        for (const auto& [from, to] : {std::pair{path_, readIn->path()},
-                                       std::pair{leftover_, readIn->path() + suffix}}) {
+        for (const auto& [from, to] :
+             {std::pair{path_, readIn->path()}, std::pair{leftover_, readIn->path() + suffix}}) {
             bool reading = false;
             if (const int error = copyFlushed(from, to, nullptr, &reading)) {
                 const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
@@ -485,8 +484,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
         // Kept whole under dated names, never deleted: the index first (a log without its index
         // is still whole).
         const DatedNames names = asideNames(suffix, indexThere);
-        for (const auto& [from, to] : {std::pair{index, names.index},
-                                       std::pair{leftover_, names.leftover}}) {
+        for (const auto& [from, to] :
+             {std::pair{index, names.index}, std::pair{leftover_, names.leftover}}) {
             if (from == index && !indexThere)
                 continue;
             if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) !=
@@ -541,9 +540,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                             {win::FileAct::Write, work->inRecord() ? work->recordPath() : folder,
                              work->error()});
         }
-        for (const auto& [from, to, kept] :
-             {std::tuple{path_, names.file, fileKept},
-              std::tuple{leftover_, names.leftover, leftoverKept}}) {
+        for (const auto& [from, to, kept] : {std::tuple{path_, names.file, fileKept},
+                                             std::tuple{leftover_, names.leftover, leftoverKept}}) {
             if (kept)
                 continue;
             QString part;
@@ -584,8 +582,9 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     }
     confirm(swapped.folderError);
     if (!swapped.ownership.isEmpty())
-        settled.notConfirmed += (settled.notConfirmed.isEmpty() ? QString() : QStringLiteral("\r\n")) +
-                                swapped.ownership;
+        settled.notConfirmed +=
+            (settled.notConfirmed.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+            swapped.ownership;
     if (keepFirst)
         settled.words = readInWords(names);
     return settled;
@@ -658,8 +657,7 @@ QString CrashLeftover::leftOutWords(const DatedNames& names, bool index) const {
                           "arquivo %4. Só ele guarda essas gravações, que voltam se ele for "
                           "posto, com o nome \"%5\", ao lado do banco de dados em que foram "
                           "feitas.")
-        .arg(native(path_), native(leftover_), why, aside,
-             QFileInfo(leftover_).fileName());
+        .arg(native(path_), native(leftover_), why, aside, QFileInfo(leftover_).fileName());
 }
 
 } // namespace veq::common

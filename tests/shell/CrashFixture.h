@@ -45,8 +45,8 @@ protected:
     // Makes the data folder hold `files` and nothing else.
     void putBack(const Files& files) const {
         QDir data(folder.dataDir());
-        for (const QString& entry :
-             data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QString& entry : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot)) {
             const QString path = data.filePath(entry);
             if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
                 QDir(path).removeRecursively();
@@ -84,8 +84,7 @@ protected:
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
         for (int t = 0; t < tables.recordCount(); ++t) {
             const QString table = tables.at(t, 0).toString();
-            const db::Recordset found =
-                db.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+            const db::Recordset found = db.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
             QStringList lines;
             for (int r = 0; r < found.recordCount(); ++r) {
                 QStringList values;
@@ -144,8 +143,8 @@ protected:
 
     // The statements 303/n the database holds, by their sequence.
     static QList<int> savedOneByOne(db::Database& db) {
-        const db::Recordset rows = db.query(
-            QStringLiteral("SELECT NSEQNC FROM EMPRS WHERE NMUNCP = 303 ORDER BY NSEQNC"));
+        const db::Recordset rows =
+            db.query(QStringLiteral("SELECT NSEQNC FROM EMPRS WHERE NMUNCP = 303 ORDER BY NSEQNC"));
         QList<int> found;
         for (int i = 0; i < rows.recordCount(); ++i)
             found << rows.at(i, 0).toInt();

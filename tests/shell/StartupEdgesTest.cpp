@@ -316,9 +316,9 @@ TEST_F(StartupEdges, ALockHeldForTwoSecondsIsWaitedFor) {
             .toString(),
         QStringLiteral("OUTRO PROGRAMA"));
     // Its journal was neither read nor kept nor removed by the start.
-    EXPECT_EQ(QDir(folder.dataDir())
-                  .entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files),
-              QStringList());
+    EXPECT_EQ(
+        QDir(folder.dataDir()).entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files),
+        QStringList());
 }
 
 // After a first start and Sair, no journal stays beside the database: every connection is closed.

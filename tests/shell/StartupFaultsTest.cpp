@@ -5,13 +5,13 @@
 #include "FileBytes.h"
 #include "ShellFixture.h"
 
-#include "common/DatabaseBackup.h"
-#include "platform/win/Settings.h"
+#include "FullStatement.h"
 #include "app/Application.h"
 #include "app/Wiring.h"
-#include "FullStatement.h"
+#include "common/DatabaseBackup.h"
 #include "core/DatabaseBuilder.h"
 #include "forms/station/frmVurezRespnContt.h"
+#include "platform/win/Settings.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -570,19 +570,21 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
 struct Leftover {
     const char* name;
     std::function<void(StartupFaults&)> crash;
-    const char* leftover; // the file beside the database the words name
+    const char* leftover;       // the file beside the database the words name
     const char* onceRoomIsMade; // what the next start says then
     bool opensOnceRoomIsMade;   // else it refuses, every file as it lay
 };
 
-class ALeftoverOnAFullDisk : public StartupFaults, public ::testing::WithParamInterface<Leftover> {};
+class ALeftoverOnAFullDisk : public StartupFaults,
+                             public ::testing::WithParamInterface<Leftover> {};
 
 TEST_P(ALeftoverOnAFullDisk, IsToldWithAllTheRoomItNeedsAndNothingIsWritten) {
     const Leftover& c = GetParam();
     c.crash(*this);
     const EngineFiles files = engineFilesNow();
     ASSERT_TRUE(files.count(QString::fromLatin1(c.leftover))) << "nothing left beside";
-    const qint64 copies = files.at(QString()).size() + files.at(QString::fromLatin1(c.leftover)).size();
+    const qint64 copies =
+        files.at(QString()).size() + files.at(QString::fromLatin1(c.leftover)).size();
     // Room for about one of the copies, not for all.
     if (!fillSmallDisk(copies / 2))
         GTEST_SKIP() << "no tmpfs can be mounted here";
@@ -639,7 +641,9 @@ TEST_P(ALeftoverOnAFullDisk, IsToldWithAllTheRoomItNeedsAndNothingIsWritten) {
     }
 }
 
-void PrintTo(const Leftover& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Leftover& c, std::ostream* out) {
+    *out << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Each, ALeftoverOnAFullDisk,
@@ -653,22 +657,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "-journal", "Essa gravação não tinha sido concluída e foi desfeita", true},
         // A newer version stopped without closing the database left its new version in its log:
         // the version is told once the log can be read, and nothing is changed then either.
-        Leftover{"ANewerVersionsLog",
-                 [](StartupFaults& t) {
-                     std::map<QString, QByteArray> crashed;
-                     {
-                         auto newer = db::Database::openAsItIs(t.database(), kTestDatabaseKey);
-                         newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-                         newer->executeScript(QStringLiteral("PRAGMA user_version = %1")
-                                                  .arg(core::kSchemaVersion + 1));
-                         newer->executeScript(
-                             QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
-                                            "CSITU) VALUES (500, 1, 'POSTO NOVO', 1)"));
-                         crashed = t.engineFilesNow();
-                     }
-                     t.putBack(crashed);
-                 },
-                 "-wal", "foi criado ou atualizado por uma versão mais nova do programa", false}),
+        Leftover{
+            "ANewerVersionsLog",
+            [](StartupFaults& t) {
+                std::map<QString, QByteArray> crashed;
+                {
+                    auto newer = db::Database::openAsItIs(t.database(), kTestDatabaseKey);
+                    newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+                    newer->executeScript(
+                        QStringLiteral("PRAGMA user_version = %1").arg(core::kSchemaVersion + 1));
+                    newer->executeScript(
+                        QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                       "CSITU) VALUES (500, 1, 'POSTO NOVO', 1)"));
+                    crashed = t.engineFilesNow();
+                }
+                t.putBack(crashed);
+            },
+            "-wal", "foi criado ou atualizado por uma versão mais nova do programa", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A data folder on a disk with no room left: the start opens, and the form's Ok is refused with the
@@ -695,7 +700,8 @@ TEST_F(StartupFaults, OnAFullDiskASaveIsToldWithTheRoomsWords) {
     click(form.cmdOk);
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_EQ(common::state()
-                  .dbform->scalar(QStringLiteral(
+                  .dbform
+                  ->scalar(QStringLiteral(
                       "SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND NSEQNC = 5"))
                   .toString()
                   .toStdString(),

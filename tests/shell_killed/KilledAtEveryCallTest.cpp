@@ -1,5 +1,5 @@
-// The program killed (SIGKILL: what a power cut leaves) at each call that changes a file of its data
-// folder in the middle of an act of the operator's: a form's Ok, a new establishment's Ok, a
+// The program killed (SIGKILL: what a power cut leaves) at each call that changes a file of its
+// data folder in the middle of an act of the operator's: a form's Ok, a new establishment's Ok, a
 // deletion in the statement list, Sair; the restore of a dated copy, the re-key of a database an
 // earlier version keyed, an import. Then a start:
 // - it opens, and the database holds every save said before the kill and the act cut short whole
@@ -61,7 +61,9 @@ public:
     }
 
     // A submission file to import, in a folder of its own.
-    QString importFolder() const { return QDir(folder.root()).filePath(QStringLiteral("importar")); }
+    QString importFolder() const {
+        return QDir(folder.root()).filePath(QStringLiteral("importar"));
+    }
     void submissionToImport() {
         statements();
         ASSERT_TRUE(QDir().mkpath(importFolder()));
@@ -89,7 +91,8 @@ protected:
         QProcessEnvironment environment =
             failingFileCalls(QStringLiteral(VEQ_FAIL_FILE_CALLS), "change", EIO, n, calls());
         environment.insert(QStringLiteral("VEQ_FAIL_KILL"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("VEQ_FAIL_PATH"), folder.dataDir() + QStringLiteral("/*"));
+        environment.insert(QStringLiteral("VEQ_FAIL_PATH"),
+                           folder.dataDir() + QStringLiteral("/*"));
         environment.insert(QStringLiteral("VEQ_FAIL_SKIP"),
                            folder.dataDir() + QStringLiteral("/transferencia-*"));
         if (act.environment)
@@ -196,8 +199,8 @@ TEST_P(KilledAtEveryCall, LosesNothingSaidAndOpensWholeOrKeepsWhatLay) {
         EXPECT_EQ(db.integrityFault(db::Database::Check::Full), QString()) << at;
         const Rows opened = rowsOf(db);
         if (saidDone) {
-            EXPECT_TRUE(opened == after) << at << ": said done, not there:"
-                                         << tablesChanged(opened, after);
+            EXPECT_TRUE(opened == after)
+                << at << ": said done, not there:" << tablesChanged(opened, after);
         } else {
             EXPECT_TRUE(opened == before || opened == after)
                 << at << ": neither before nor after the act:" << tablesChanged(opened, before)
@@ -239,12 +242,13 @@ TEST_P(KilledAtEveryCall, LosesNothingSaidAndOpensWholeOrKeepsWhatLay) {
                 // and the words name it.
                 bool keptWhole = false;
                 for (const QString& kept : interrupted())
-                    keptWhole = keptWhole || (kept.endsWith(QLatin1String(".MDB")) &&
-                                              bytesOf(kept) == backup &&
-                                              told.join(' ').contains(native(kept)));
-                EXPECT_TRUE(keptWhole) << at << ": the backup's rows changed:"
-                                       << tablesChanged(rows, ofTheBackup) << '\n'
-                                       << told.join('\n').toStdString();
+                    keptWhole = keptWhole ||
+                                (kept.endsWith(QLatin1String(".MDB")) && bytesOf(kept) == backup &&
+                                 told.join(' ').contains(native(kept)));
+                EXPECT_TRUE(keptWhole)
+                    << at << ": the backup's rows changed:" << tablesChanged(rows, ofTheBackup)
+                    << '\n'
+                    << told.join('\n').toStdString();
             }
         } else {
             closeTheProgram();
@@ -260,14 +264,36 @@ QStringList the(const char* mode) {
 }
 
 const Act kActs[] = {
-    {"AFormsOk", [](KilledAtEveryCall& t) { t.statements(); }, VEQ_ACT_UNTIL_KILLED,
-     [](KilledAtEveryCall&) { return the("Form"); }, {}, "BOX Responsável Alterado com Sucesso", 2},
-    {"AnEstablishmentsOk", [](KilledAtEveryCall& t) { t.statements(); }, VEQ_ACT_UNTIL_KILLED,
-     [](KilledAtEveryCall&) { return the("Establishment"); }, {}, "DONE", 2},
-    {"ADeletion", [](KilledAtEveryCall& t) { t.statements(); }, VEQ_ACT_UNTIL_KILLED,
-     [](KilledAtEveryCall&) { return the("Deletion"); }, {}, "DONE", 2},
-    {"Sair", [](KilledAtEveryCall& t) { t.statements(); }, VEQ_ACT_UNTIL_KILLED,
-     [](KilledAtEveryCall&) { return the("Sair"); }, {}, "END", 1, true, false},
+    {"AFormsOk",
+     [](KilledAtEveryCall& t) { t.statements(); },
+     VEQ_ACT_UNTIL_KILLED,
+     [](KilledAtEveryCall&) { return the("Form"); },
+     {},
+     "BOX Responsável Alterado com Sucesso",
+     2},
+    {"AnEstablishmentsOk",
+     [](KilledAtEveryCall& t) { t.statements(); },
+     VEQ_ACT_UNTIL_KILLED,
+     [](KilledAtEveryCall&) { return the("Establishment"); },
+     {},
+     "DONE",
+     2},
+    {"ADeletion",
+     [](KilledAtEveryCall& t) { t.statements(); },
+     VEQ_ACT_UNTIL_KILLED,
+     [](KilledAtEveryCall&) { return the("Deletion"); },
+     {},
+     "DONE",
+     2},
+    {"Sair",
+     [](KilledAtEveryCall& t) { t.statements(); },
+     VEQ_ACT_UNTIL_KILLED,
+     [](KilledAtEveryCall&) { return the("Sair"); },
+     {},
+     "END",
+     1,
+     true,
+     false},
     {"TheRestoreOfACopy",
      [](KilledAtEveryCall& t) {
          t.statements();
@@ -275,17 +301,23 @@ const Act kActs[] = {
          ASSERT_TRUE(QFile::remove(t.installation().databasePath()));
      },
      VEQ_START_UNTIL_KILLED, [](KilledAtEveryCall&) { return the("Restore"); },
-     [](QProcessEnvironment& e) { e.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start")); },
+     [](QProcessEnvironment& e) {
+         e.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
+     },
      "HOW", 1, false, false},
     {"TheRekey", [](KilledAtEveryCall& t) { t.keyDatabaseTheOldWay(); }, VEQ_START_UNTIL_KILLED,
      [](KilledAtEveryCall&) { return the("Whole"); },
-     [](QProcessEnvironment& e) { e.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start")); },
+     [](QProcessEnvironment& e) {
+         e.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
+     },
      "HOW", 1, false, false},
     {"AnImport", [](KilledAtEveryCall& t) { t.submissionToImport(); }, VEQ_IMPORT_UNTIL_KILLED,
      [](KilledAtEveryCall& t) {
          return QStringList{t.importFolder(), QStringLiteral("REUNIDO_11444777000161.TXT")};
      },
-     [](QProcessEnvironment& e) { e.insert(QStringLiteral("VEQ_IMPORT_WHOLE"), QStringLiteral("1")); },
+     [](QProcessEnvironment& e) {
+         e.insert(QStringLiteral("VEQ_IMPORT_WHOLE"), QStringLiteral("1"));
+     },
      "IMPORTED", 1, false},
 };
 

@@ -10,9 +10,9 @@
 #include "CrashFixture.h"
 #include "FailedCalls.h"
 
+#include <QRegularExpression>
 #include <climits>
 #include <functional>
-#include <QRegularExpression>
 #include <set>
 
 namespace veq::test {
@@ -33,9 +33,9 @@ void PrintTo(const Settling& c, std::ostream* out) {
 class KilledSettling : public CrashFixture, public ::testing::WithParamInterface<Settling> {
 public:
     using CrashFixture::addStatement;
-    using CrashFixture::killedWithTheDatabaseOpen;
     using CrashFixture::earlierRecord;
     using CrashFixture::earlierVersionKilled;
+    using CrashFixture::killedWithTheDatabaseOpen;
     using CrashFixture::logSalt;
     using CrashFixture::sha256;
     QString databasePath() const { return database(); }
@@ -48,7 +48,8 @@ protected:
         QProcessEnvironment environment = failingFileCalls(
             QStringLiteral(VEQ_FAIL_FILE_CALLS), "change", EIO, n, QStringLiteral("/dev/null"));
         environment.insert(QStringLiteral("VEQ_FAIL_KILL"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("VEQ_FAIL_PATH"), folder.dataDir() + QStringLiteral("/*"));
+        environment.insert(QStringLiteral("VEQ_FAIL_PATH"),
+                           folder.dataDir() + QStringLiteral("/*"));
         environment.insert(QStringLiteral("VEQ_FAIL_SKIP"),
                            folder.dataDir() + QStringLiteral("/transferencia-*"));
         environment.insert(QStringLiteral("VEQ_FAIL_ARM_AT"), QStringLiteral("Start"));
@@ -102,7 +103,8 @@ TEST_P(KilledSettling, KeepsOnceAndLosesNothing) {
         // database's own names (the file it put in place), each whole.
         std::set<QByteArray> whole = asTheCrashLeftThem;
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            if (const auto it = killed.find(QStringLiteral("VEQ-VUREZ.MDB") + QLatin1String(suffix));
+            if (const auto it =
+                    killed.find(QStringLiteral("VEQ-VUREZ.MDB") + QLatin1String(suffix));
                 it != killed.end())
                 whole.insert(it->second);
         ASSERT_TRUE(start(told)) << told.join('\n').toStdString();

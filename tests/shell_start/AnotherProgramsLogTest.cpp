@@ -84,8 +84,9 @@ TEST_F(AnotherProgramsLog, RefusesTheStartUntilItIsClosedAndTouchesNothing) {
     db.execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                               "VALUES (100, 1, 'POSTO DO PROGRAMA', 1)"));
     EXPECT_FALSE(QFileInfo::exists(wal()));
-    EXPECT_EQ(rowsOfFile(database())[QStringLiteral("EMPRS")].filter(QStringLiteral("POSTO DO "
-                                                                                   "PROGRAMA"))
+    EXPECT_EQ(rowsOfFile(database())[QStringLiteral("EMPRS")]
+                  .filter(QStringLiteral("POSTO DO "
+                                         "PROGRAMA"))
                   .size(),
               1);
 }

@@ -5,7 +5,8 @@
 //   nothing kept, the record and the log gone;
 // - no record of that version's (none, or a file of the operator's in its place): read in after the
 //   file and the log are kept whole, with words that say so; the way back they give, followed
-//   literally, opens the file as it lay; a file of the operator's is never written over nor removed;
+//   literally, opens the file as it lay; a file of the operator's is never written over nor
+//   removed;
 // - tied to another file (a backup copied over the file after the crash): the file opens as it
 //   is, the log and its index are set aside byte for byte, named, and give their saves back beside
 //   the file they were written on;
@@ -145,25 +146,26 @@ TEST_P(AnUntiedLog, IsReadInAfterTheFileAndTheLogAreKeptAndTheWayBackWorks) {
     }
 
     // The way back, followed literally.
-    const QString wayBack = QStringLiteral("feche o programa sem lançar dados, dê ao arquivo \"%1\" "
-                                           "o nome \"VEQ-VUREZ.MDB\" (sem o arquivo \"%2\") e abra "
-                                           "o programa de novo.")
-                                .arg(native(kept[0]), native(kept[1]));
+    const QString wayBack =
+        QStringLiteral("feche o programa sem lançar dados, dê ao arquivo \"%1\" "
+                       "o nome \"VEQ-VUREZ.MDB\" (sem o arquivo \"%2\") e abra "
+                       "o programa de novo.")
+            .arg(native(kept[0]), native(kept[1]));
     ASSERT_TRUE(told[0].endsWith(wayBack)) << told[0].toStdString();
-    ASSERT_EQ(::rename(QFile::encodeName(kept[0]).constData(),
-                       QFile::encodeName(database()).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(kept[0]).constData(), QFile::encodeName(database()).constData()),
+        0);
     ASSERT_TRUE(start(told));
     EXPECT_EQ(told, QStringList());
     expectOpenedWith(0);
     EXPECT_EQ(interrupted(), QStringList{kept[1]});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, AnUntiedLog,
-    ::testing::Values(Untied{"WithoutARecord", {}},
-                      Untied{"AFileOfTheOperatorsInTheRecordsPlace", "anotações do operador\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, AnUntiedLog,
+                         ::testing::Values(Untied{"WithoutARecord", {}},
+                                           Untied{"AFileOfTheOperatorsInTheRecordsPlace",
+                                                  "anotações do operador\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Tied to another file: the operator's backup copied over the file after the crash (as a new file,
 // or written over it in place). The backup opens as it is; the log and its index go aside byte for
@@ -360,13 +362,13 @@ TEST_P(SairCutInsideItsCopy, NeverOpensAHalfCopiedFileAndLosesNoSave) {
     EXPECT_GT(n, 2) << "the close changed the file once or not at all";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, SairCutInsideItsCopy,
-    ::testing::Values(Cut{"MarkedBare", Cut::Mark::Bare},
-                      Cut{"MarkedWithWhatItCannotTouch", Cut::Mark::WithWhatItCannotTouch},
-                      // The record could not be written at Sair (a full disk).
-                      Cut{"Unmarked", Cut::Mark::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, SairCutInsideItsCopy,
+                         ::testing::Values(Cut{"MarkedBare", Cut::Mark::Bare},
+                                           Cut{"MarkedWithWhatItCannotTouch",
+                                               Cut::Mark::WithWhatItCannotTouch},
+                                           // The record could not be written at Sair (a full disk).
+                                           Cut{"Unmarked", Cut::Mark::None}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace veq::test

@@ -100,14 +100,13 @@ TEST_P(ReadByAnotherProgram, EverySaveIsInTheFileItselfThroughAKill) {
     EXPECT_EQ(saved, said);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    After, ReadByAnotherProgram,
-    ::testing::Values(// A save of a thousand pages, its journal as large.
-                      ActOnTheFile{"ALargeSave", "Full"},
-                      // As an export, an import's look or a form's own connection does.
-                      ActOnTheFile{"AnotherConnectionClosed", "Connection"},
-                      ActOnTheFile{"ADatedCopy", "Copy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(After, ReadByAnotherProgram,
+                         ::testing::Values( // A save of a thousand pages, its journal as large.
+                             ActOnTheFile{"ALargeSave", "Full"},
+                             // As an export, an import's look or a form's own connection does.
+                             ActOnTheFile{"AnotherConnectionClosed", "Connection"},
+                             ActOnTheFile{"ADatedCopy", "Copy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace veq::test

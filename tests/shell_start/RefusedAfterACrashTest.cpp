@@ -47,10 +47,9 @@ std::function<void()> damageAPageTheJournalDoesNotHold() {
     const QString database = win::databasePath();
     const QByteArray journal = bytesOf(database + QStringLiteral("-journal"));
     const auto at = [&](qsizetype offset) {
-        return qsizetype(quint32(quint8(journal[offset])) << 24 |
-                         quint32(quint8(journal[offset + 1])) << 16 |
-                         quint32(quint8(journal[offset + 2])) << 8 |
-                         quint32(quint8(journal[offset + 3])));
+        return qsizetype(
+            quint32(quint8(journal[offset])) << 24 | quint32(quint8(journal[offset + 1])) << 16 |
+            quint32(quint8(journal[offset + 2])) << 8 | quint32(quint8(journal[offset + 3])));
     };
     // Its header: the pages it holds, its sector and its page size; then each page, with its
     // number before it and a checksum after.
@@ -258,8 +257,8 @@ TEST_P(ABackupInItsPlace, OpensWholeAndKeepsWhatLayNamed) {
         ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
         EXPECT_TRUE(bytesOf(kept[0]) == bytesOf(backup));
         EXPECT_TRUE(bytesOf(kept[1]) == journalBytes);
-        EXPECT_TRUE(told[0].contains(QStringLiteral("dê ao arquivo \"%1\" o nome \"VEQ-VUREZ.MDB\"")
-                                         .arg(native(kept[0]))))
+        EXPECT_TRUE(told[0].contains(
+            QStringLiteral("dê ao arquivo \"%1\" o nome \"VEQ-VUREZ.MDB\"").arg(native(kept[0]))))
             << told[0].toStdString();
     }
 
@@ -283,12 +282,11 @@ TEST_P(ABackupInItsPlace, OpensWholeAndKeepsWhatLayNamed) {
     writeBytes(written + QStringLiteral("-journal"), journalBytes);
     auto undone = db::Database::open(written, kTestDatabaseKey);
     EXPECT_EQ(undone->integrityFault(db::Database::Check::Full), QString());
-    EXPECT_EQ(undone->scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 304"))
-                  .toInt(),
-              400);
-    EXPECT_EQ(undone->scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 302"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        undone->scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 304")).toInt(),
+        400);
+    EXPECT_EQ(
+        undone->scalar(QStringLiteral("SELECT count(*) FROM EMPRS WHERE NMUNCP = 302")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ABackupInItsPlace,

@@ -89,8 +89,9 @@ TEST_F(SaveCutShort, AJournalThatWroteNothingIsDroppedWithoutAWord) {
         // Pages written, their header not yet (its magic is written last, once they are on
         // the disk), or no page counted in it.
         const QByteArray left = bytesOf(journal());
-        found = left.size() > 12 && (left.at(0) == '\0' || (left.startsWith(magic) &&
-                                                              left.mid(8, 4) == QByteArray(4, 0)));
+        found =
+            left.size() > 12 &&
+            (left.at(0) == '\0' || (left.startsWith(magic) && left.mid(8, 4) == QByteArray(4, 0)));
     }
     ASSERT_TRUE(found) << "no kill left a journal without pages";
     // A new version installed meanwhile: the start upgrades the database, which a journal left
@@ -139,14 +140,15 @@ TEST_F(SaveCutShort, ABackupCopiedOverTheFileIsKeptWholeAsTheWayBack) {
     EXPECT_TRUE(said.contains(native(kept[0])));
 
     // The way back, as the words give it.
-    const QString wayBack = QStringLiteral("feche o programa sem lançar dados, dê ao arquivo \"%1\" "
-                                           "o nome \"VEQ-VUREZ.MDB\" (sem o arquivo \"%2\") e abra "
-                                           "o programa de novo.")
-                                .arg(native(kept[0]), native(kept[1]));
+    const QString wayBack =
+        QStringLiteral("feche o programa sem lançar dados, dê ao arquivo \"%1\" "
+                       "o nome \"VEQ-VUREZ.MDB\" (sem o arquivo \"%2\") e abra "
+                       "o programa de novo.")
+            .arg(native(kept[0]), native(kept[1]));
     ASSERT_TRUE(said.endsWith(wayBack)) << said.toStdString();
-    ASSERT_EQ(::rename(QFile::encodeName(kept[0]).constData(),
-                       QFile::encodeName(database()).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(kept[0]).constData(), QFile::encodeName(database()).constData()),
+        0);
     const size_t shown = dialogs->shown().size();
     ASSERT_TRUE(load());
     ASSERT_TRUE(common::state().dbform);

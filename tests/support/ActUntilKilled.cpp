@@ -1,5 +1,5 @@
-// The program as the operator runs it (its main screen, frame and forms, offscreen), in a process of
-// its own that a test kills at a call of its files: what a power cut leaves in the middle of an
+// The program as the operator runs it (its main screen, frame and forms, offscreen), in a process
+// of its own that a test kills at a call of its files: what a power cut leaves in the middle of an
 // act. It starts on the test's installation (found through the environment the test passes on),
 // does one act unarmed, then arms the library that fails file calls (FailFileCalls.cpp, preloaded,
 // VEQ_FAIL_KILL) and does the same act again once a line comes on its input, with real keys and
@@ -37,8 +37,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <iostream>
-#include <string>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 using namespace veq;
@@ -98,9 +98,8 @@ void saveResponsible(const QString& name) {
         // Handed as the statement list hands it: its name and CNPJ as stored.
         const db::Recordset stored = common::state().dbVurez->query(QStringLiteral(
             "SELECT DRAZAOSOCIL, CCGC FROM EMPRS WHERE NMUNCP = 100 AND NSEQNC = 5"));
-        form.receiveStatement(common::ChosenStatement({100, 5}, stored.at(0, 0).toString(),
-                                                      stored.at(0, 1).toString(),
-                                                      QDate(2002, 3, 5)));
+        form.receiveStatement(common::ChosenStatement(
+            {100, 5}, stored.at(0, 0).toString(), stored.at(0, 1).toString(), QDate(2002, 3, 5)));
         form.Show();
         test::settle();
     }

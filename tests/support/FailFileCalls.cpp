@@ -92,7 +92,8 @@ bool counts(const char* path) {
 
 // Whether `kind` changes a file or a folder (the calls "change" counts).
 bool changes(const char* kind) {
-    for (const char* changing : {"write", "fsync", "rename", "openw", "unlink", "truncate", "mkdir"})
+    for (const char* changing :
+         {"write", "fsync", "rename", "openw", "unlink", "truncate", "mkdir"})
         if (std::strcmp(kind, changing) == 0)
             return true;
     return false;

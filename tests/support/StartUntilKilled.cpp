@@ -21,13 +21,13 @@
 // the log into the file, "Full" saves a statement large enough for the program's own checkpoint
 // (a log of a thousand pages), "Connection" opens and closes a second connection (as an export
 // does), "Copy" takes a dated copy, "Arm" starts the count of a preloaded library's failures
-// (FailFileCalls.cpp: VEQ_FAIL_KILL kills it at the call). It is killed with the database open. "ReadOnce" is another
-// program that reads the database: it opens it with the key, reads one row (of the query its
-// second argument names, if any) and closes it, as the engine's own shell would, and says "READ"
-// with the row's first value. "AnotherWriting" is another program that works on the database the
-// same way: it opens it with the key, says "OPEN", saves statement 306/n for each line "Save <n>"
-// of its input, saying "DONE" after each, and keeps its connection open until its input ends; it
-// then closes it and says "CLOSED".
+// (FailFileCalls.cpp: VEQ_FAIL_KILL kills it at the call). It is killed with the database open.
+// "ReadOnce" is another program that reads the database: it opens it with the key, reads one row
+// (of the query its second argument names, if any) and closes it, as the engine's own shell would,
+// and says "READ" with the row's first value. "AnotherWriting" is another program that works on the
+// database the same way: it opens it with the key, says "OPEN", saves statement 306/n for each line
+// "Save <n>" of its input, saying "DONE" after each, and keeps its connection open until its input
+// ends; it then closes it and says "CLOSED".
 // "AnotherWriting" takes a line "Wal" too: it switches the database to the engine's log ("-wal"),
 // as such a program may, and says "DONE"; and "Hold": it begins a save that locks every other
 // connection out (statement 200/1, "OUTRO PROGRAMA"), says "HELD", keeps it two seconds, ends it
