@@ -17,9 +17,9 @@
 #include <QDirIterator>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <array>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
