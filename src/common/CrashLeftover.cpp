@@ -4,8 +4,10 @@
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
 #include "common/EarlierLog.h"
+#include "common/FileDigest.h"
 #include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
+#include "common/WorkFolder.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
 #include "platform/win/SystemError.h"
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace veq::common {
@@ -37,15 +40,33 @@ bool regularFile(const QString& path, qint64* size = nullptr) {
     return true;
 }
 
+// Whether the files at `a` and `b` hold the same bytes.
+bool sameBytes(const QString& a, const QString& b) {
+    qint64 sizeA = 0;
+    qint64 sizeB = 0;
+    if (!regularFile(a, &sizeA) || !regularFile(b, &sizeB) || sizeA != sizeB)
+        return false;
+    FileDigest digestA;
+    FileDigest digestB;
+    return digestA.addFile(a) && digestB.addFile(b) && digestA.hex() == digestB.hex();
+}
+
+bool nameTaken(const QString& path) {
+    struct stat about {};
+    return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
+}
+
 // The engine's journal header: a magic of eight bytes, then the number of pages it holds, written
 // once they are on the disk and before the first page of the file is overwritten.
 constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
 enum class JournalState { None, Empty, Written };
 
-// What the journal at `journal` holds for the engine: nothing it reads (none, or a first byte of
-// zero), a save that had not begun to write the file (no pages recorded yet, or no header the
-// engine takes: the engine then only deletes it), or pages the file may need back.
+// What the journal at `journal` holds for the engine: nothing (none, or empty), a save that had not
+// begun to write the file (no pages recorded yet, or no header the engine takes, as its pages are
+// written before their header: the engine reads nothing of it), or pages the file may need back.
+// One that holds bytes and nothing the engine reads is dropped all the same: left beside the file,
+// it would stand in the way of every later replacement of the database.
 JournalState journalState(const QString& journal) {
     qint64 size = 0;
     if (!regularFile(journal, &size) || size == 0)
@@ -54,8 +75,6 @@ JournalState journalState(const QString& journal) {
     if (!file.open(QIODevice::ReadOnly))
         return JournalState::Written; // not told apart: kept whole, the engine left to read it
     const QByteArray header = file.read(12);
-    if (header.isEmpty() || header.at(0) == '\0')
-        return JournalState::None;
     if (header.size() < 12 ||
         !header.startsWith(QByteArray(reinterpret_cast<const char*>(kJournalMagic), 8)))
         return JournalState::Empty;
@@ -88,13 +107,17 @@ bool lockedByAnother(const QString& path) {
 // A key of `keys` that opens the file with `open`; a wrong key for all raises the first refusal.
 std::unique_ptr<db::Database>
 openWithKeys(const QStringList& keys,
-             const std::function<std::unique_ptr<db::Database>(const QString&)>& open) {
+             const std::function<std::unique_ptr<db::Database>(const QString&)>& open,
+             QString* used = nullptr) {
     std::optional<db::EngineError> wrong;
     for (const QString& key : keys) {
         if (key.isEmpty())
             continue;
         try {
-            return open(key);
+            auto db = open(key);
+            if (used)
+                *used = key;
+            return db;
         } catch (const db::EngineError& e) {
             if (e.refusal() != db::EngineError::Refusal::WrongKey)
                 throw;
@@ -135,6 +158,48 @@ Reading readingOf(const QStringList& keys,
     }
 }
 
+// Whether the database files `a` and `b` hold the same rows (its schema and version, and every
+// row of every table), read as they lie with the first of `keys` that opens `a`: what lay beside
+// a file and was read into `b` leaves nothing of it out when they do. False when either cannot be
+// read.
+bool sameRows(const QString& a, const QString& b, const QStringList& keys) {
+    try {
+        QString key;
+        auto db = openWithKeys(
+            keys, [&](const QString& k) { return db::Database::openAsItLies(a, k); }, &key);
+        db->execute(QStringLiteral("ATTACH DATABASE ? AS other KEY ?"), {b, key});
+        if (db->scalar(QStringLiteral("PRAGMA user_version")) !=
+            db->scalar(QStringLiteral("PRAGMA other.user_version")))
+            return false;
+        const auto differ = [&](const QString& one, const QString& two) {
+            return db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM %1 EXCEPT "
+                                             "SELECT * FROM %2)")
+                                  .arg(one, two))
+                       .toLongLong() != 0;
+        };
+        const QString schema = QStringLiteral("(SELECT type, name, tbl_name, sql FROM "
+                                              "%1.sqlite_master)");
+        if (differ(schema.arg(QStringLiteral("main")), schema.arg(QStringLiteral("other"))) ||
+            differ(schema.arg(QStringLiteral("other")), schema.arg(QStringLiteral("main"))))
+            return false;
+        const db::Recordset tables = db->query(QStringLiteral(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+            "'sqlite_%'"));
+        for (int i = 0; i < tables.recordCount(); ++i) {
+            const QString table = tables.at(i, 0).toString().replace(u'"', QStringLiteral("\"\""));
+            const QString inMain = QStringLiteral("main.\"%1\"").arg(table);
+            const QString inOther = QStringLiteral("other.\"%1\"").arg(table);
+            if (db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(inMain)) !=
+                    db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(inOther)) ||
+                differ(inMain, inOther) || differ(inOther, inMain))
+                return false;
+        }
+        return true;
+    } catch (const db::EngineError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 // The names the file and what lay beside it are kept under: "VEQ-VUREZ-interrompido-20261218-
@@ -155,6 +220,60 @@ CrashLeftover::DatedNames CrashLeftover::datedNames(const QString& path, const Q
         if (!taken(names.file) && !taken(names.leftover) && !taken(names.index))
             return names;
     }
+}
+
+// The names the file and what lay beside it are kept under, where a start killed after it kept
+// them (or one of them) is followed: a file already kept with the same bytes is kept once, under
+// the name it has, and the other goes beside it under the name that pairs with it.
+CrashLeftover::DatedNames CrashLeftover::keptNames(const QString& suffix, bool& fileKept,
+                                                   bool& leftoverKept) const {
+    const QFileInfo database(path_);
+    const QDir folder = database.dir();
+    const QString kept =
+        QStringLiteral("%1-interrompido-*.%2").arg(database.completeBaseName(), database.suffix());
+    const auto keptHolding = [&](const QString& pattern, const QString& bytesOf) {
+        for (const QString& name :
+             folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            if (sameBytes(folder.filePath(name), bytesOf))
+                return folder.filePath(name);
+        return QString();
+    };
+    QString file = keptHolding(kept, path_);
+    QString leftover = keptHolding(kept + suffix, leftover_);
+    fileKept = !file.isEmpty();
+    leftoverKept = !leftover.isEmpty();
+    if (!fileKept && leftoverKept && !nameTaken(leftover.chopped(suffix.size())))
+        file = leftover.chopped(suffix.size());
+    if (!leftoverKept && fileKept && !nameTaken(file + suffix))
+        leftover = file + suffix;
+    if (file.isEmpty() || leftover.isEmpty()) {
+        const DatedNames fresh = datedNames(path_, suffix);
+        if (file.isEmpty())
+            file = fresh.file;
+        if (leftover.isEmpty())
+            leftover = fresh.leftover;
+    }
+    return {file, leftover, file + QStringLiteral("-shm")};
+}
+
+// The names a log left out is set aside under. A start killed between the two renames left the
+// log's index alone under a dated name: the log goes beside it, under the name that pairs with it.
+CrashLeftover::DatedNames CrashLeftover::asideNames(const QString& suffix, bool indexThere) const {
+    if (!indexThere) {
+        const QFileInfo database(path_);
+        const QDir folder = database.dir();
+        QStringList indexes =
+            folder.entryList({QStringLiteral("%1-interrompido-*.%2-shm")
+                                  .arg(database.completeBaseName(), database.suffix())},
+                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
+            const QString index = folder.filePath(*it);
+            const QString file = index.chopped(4);
+            if (!nameTaken(file + suffix))
+                return {file, file + suffix, index};
+        }
+    }
+    return datedNames(path_, suffix);
 }
 
 CrashLeftover::CrashLeftover(const QString& databasePath) : path_(databaseFile(databasePath)) {
@@ -250,6 +369,19 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
 
     const QString suffix =
         kind_ == Kind::Journal ? QStringLiteral("-journal") : QStringLiteral("-wal");
+    // For want of room: the room on the disk when the words are told, and all the settling needs
+    // there (the copies of the file and of what lay beside it to read it in, and the copies of
+    // both kept whole).
+    const auto roomNeeded = [&](int error) {
+        if (!win::outOfRoom(error) || !win::roomOnDiskTells(error, folder))
+            return QString();
+        qint64 file = 0;
+        qint64 left = 0;
+        regularFile(path_, &file);
+        regularFile(leftover_, &left);
+        return QStringLiteral(" (%1)").arg(
+            win::roomLeftFor(folder, win::roomTakenBy(folder, {file, left, file, left})));
+    };
     const QString index = path_ + QStringLiteral("-shm");
     // The file with what lay beside read in, in a copy of both beside the database.
     std::unique_ptr<DatabaseReplacement> readIn;
@@ -271,12 +403,13 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
             if (const int error = copyFlushed(from, to, nullptr, &reading)) {
                 const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
                                                reading ? from : folder, error};
+                readIn.reset();
                 refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
                        QStringLiteral("Não foi possível copiar o banco de dados \"%1\" e o arquivo "
-                                      "\"%2\", para ler esse arquivo no banco de dados: %3.\r\n%4 "
-                                      "e abra o programa de novo. %5")
+                                      "\"%2\", para ler esse arquivo no banco de dados: %3%4.\r\n"
+                                      "%5 e abra o programa de novo. %6")
                            .arg(native(path_), native(leftover_), win::causeOf(failure),
-                                win::remedyOf(failure), unchanged));
+                                roomNeeded(error), win::remedyOf(failure), unchanged));
             }
         }
         // The engine reads it in as the connection opens: the journal's pages put back, or the
@@ -310,10 +443,22 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     };
     enum class Way { None, ReadIn, LeftOut };
     Way chosen = Way::None;
-    if (preferWithout_)
+    // Read in, the leftover changes no row of the file: nothing of it is left out, nothing need
+    // be kept or said (a log an earlier version's close copied whole into the file, cut before it
+    // removed the log).
+    bool changesNothing = false;
+    if (preferWithout_) {
         chosen = withoutLeftover() ? Way::LeftOut : withLeftover() ? Way::ReadIn : Way::None;
-    else
+        if (chosen == Way::LeftOut && withLeftover()) {
+            changesNothing = sameRows(path_, readIn->path(), keys);
+            if (changesNothing)
+                chosen = Way::ReadIn;
+            else
+                readIn.reset();
+        }
+    } else {
         chosen = withLeftover() ? Way::ReadIn : withoutLeftover() ? Way::LeftOut : Way::None;
+    }
     // No way of reading it opens with any key: the key is told (the start's words for a key tell
     // a first page damaged apart).
     if (chosen == Way::None && noKey && !damage)
@@ -330,7 +475,6 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                         unchanged, copiesAdvice(path_)));
 
     Settled settled;
-    const DatedNames names = datedNames(path_, suffix);
     const bool indexThere = regularFile(index);
     const auto confirm = [&](int error) {
         if (error != 0 && settled.notConfirmed.isEmpty())
@@ -339,6 +483,7 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     if (chosen == Way::LeftOut) {
         // Kept whole under dated names, never deleted: the index first (a log without its index
         // is still whole).
+        const DatedNames names = asideNames(suffix, indexThere);
         for (const auto& [from, to] :
              {std::pair{index, names.index}, std::pair{leftover_, names.leftover}}) {
             if (from == index && !indexThere)
@@ -355,30 +500,75 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
             }
         }
         confirm(flushFolder(folder));
-        settled.words = leftOutWords(names, indexThere);
+        settled.words = leftOutWords(names, regularFile(names.index));
         return settled;
     }
 
     // Where the leftover is not known to be the file's (or only a copy keeps some of its saves),
     // the file and the leftover as they lay are kept first, whole.
-    const bool keepFirst = !known_ || afterDamage_ > 0;
+    const bool keepFirst = (!known_ && !changesNothing) || afterDamage_ > 0;
+    DatedNames names;
     if (keepFirst) {
-        for (const auto& [from, to] :
-             {std::pair{path_, names.file}, std::pair{leftover_, names.leftover}}) {
-            bool reading = false;
-            if (const int error = copyFlushed(from, to, nullptr, &reading)) {
-                QFile::remove(names.file);
-                const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
-                                               reading ? from : folder, error};
-                refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
+        bool fileKept = false;
+        bool leftoverKept = false;
+        names = keptNames(suffix, fileKept, leftoverKept);
+        // What this start kept, removed again when it is refused: every file as it lay.
+        QStringList made;
+        const auto unmake = [&] {
+            for (const QString& file : made)
+                ::unlink(QFile::encodeName(file).constData());
+        };
+        // Each copy is written whole in a folder of the program's own and only then given its
+        // name: a kill leaves no file under a kept name that is not whole.
+        std::unique_ptr<WorkFolder> work;
+        const auto keepRefused = [&](int error, const win::FileFailure& failure) {
+            unmake();
+            // The room told is the room once what this start wrote is gone.
+            work.reset();
+            readIn.reset();
+            refuse(win::outOfRoom(error) ? win::kDiskFull : win::runTimeErrorOf(error),
+                   QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" e "
+                                  "do arquivo \"%2\", como estão, antes de ler esse arquivo no "
+                                  "banco de dados: %3%4.\r\n%5 e abra o programa de novo. %6")
+                       .arg(native(path_), native(leftover_), win::causeOf(failure),
+                            roomNeeded(error), win::remedyOf(failure), unchanged));
+        };
+        if (!fileKept || !leftoverKept) {
+            work = std::make_unique<WorkFolder>(folder, path_);
+            if (!work->isValid())
+                keepRefused(work->error(),
+                            {win::FileAct::Write, work->inRecord() ? work->recordPath() : folder,
+                             work->error()});
+        }
+        for (const auto& [from, to, kept] : {std::tuple{path_, names.file, fileKept},
+                                             std::tuple{leftover_, names.leftover, leftoverKept}}) {
+            if (kept)
+                continue;
+            QString part;
+            try {
+                part = work->filePath(QFileInfo(to).fileName());
+            } catch (const win::RunTimeError& e) {
+                unmake();
+                refuse(e.number(),
                        QStringLiteral("Não foi possível guardar uma cópia do banco de dados \"%1\" "
                                       "e do arquivo \"%2\", como estão, antes de ler esse arquivo "
-                                      "no banco de dados: %3.\r\n%4 e abra o programa de novo. "
-                                      "%5")
-                           .arg(native(path_), native(leftover_), win::causeOf(failure),
-                                win::remedyOf(failure), unchanged));
+                                      "no banco de dados: %3.\r\nCorrija isso e abra o programa de "
+                                      "novo. %4")
+                           .arg(native(path_), native(leftover_), e.description(), unchanged));
             }
+            bool reading = false;
+            if (const int error = copyFlushed(from, part, nullptr, &reading))
+                keepRefused(error, {reading ? win::FileAct::Read : win::FileAct::Write,
+                                    reading ? from : folder, error});
+            if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) !=
+                0) {
+                const int error = errno;
+                keepRefused(error, {win::FileAct::Write, folder, error});
+            }
+            made << to;
         }
+        if (work)
+            work->remove();
         confirm(flushFolder(folder));
     }
     Swapped swapped;

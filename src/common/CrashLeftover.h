@@ -75,6 +75,8 @@ private:
         QString index; // a log's index ("-shm")
     };
     static DatedNames datedNames(const QString& path, const QString& suffix);
+    DatedNames keptNames(const QString& suffix, bool& fileKept, bool& leftoverKept) const;
+    DatedNames asideNames(const QString& suffix, bool indexThere) const;
     QString readInWords(const DatedNames& names) const;
     QString leftOutWords(const DatedNames& names, bool index) const;
 

@@ -1134,7 +1134,12 @@ void openExisting(const QString& path, const UpgradeObserver& observer, Operator
                 acceptedVersion(db, path, key, result.restoredFrom);
             });
         result.leftover = settled.words;
-        result.notConfirmed = settled.notConfirmed;
+        // After what this start did before (a copy restored, whose folder the disk may not have
+        // confirmed): both are told.
+        if (!settled.notConfirmed.isEmpty())
+            result.notConfirmed +=
+                (result.notConfirmed.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+                settled.notConfirmed;
     } catch (const db::EngineError& e) {
         cannotOpen(e, path, key);
     }

@@ -308,10 +308,10 @@ TEST_F(MainScreen, SairClosesTheConnectionAndEndsTheProgram) {
     EXPECT_FALSE(common::state().dbform);
 }
 
-// The program's end: every connection to the database closes, the frame's too (the last one folds
-// the log into the file and removes it), before the lock goes, so that a start that takes the lock
-// never meets the end of this one's work on the file. Seen from outside, by strace on this very
-// program, as the program ends: Sair, then its windows go, then its main screen.
+// The program's end: every connection to the database closes, the frame's too, before the lock
+// goes, so that a start that takes the lock never meets the end of this one's work on the file.
+// Seen from outside, by strace on this very program, as the program ends: Sair, then its windows
+// go, then its main screen.
 TEST_F(MainScreen, TheLockGoesAfterTheDatabaseIsClosed) {
     if (straceProgram().isEmpty())
         GTEST_SKIP() << "strace is not installed";
@@ -321,17 +321,18 @@ TEST_F(MainScreen, TheLockGoesAfterTheDatabaseIsClosed) {
     settle();
     ASSERT_TRUE(common::state().dbVurez);
     const QString lock = QDir(folder.dataDir()).filePath(shell::kLockFileName);
-    const QString log = folder.databasePath() + QStringLiteral("-wal");
+    const QString database = folder.databasePath();
     ASSERT_TRUE(QFileInfo::exists(lock));
-    ASSERT_TRUE(QFileInfo::exists(log));
 
     QTemporaryDir traces;
     const QString calls = QDir(traces.path()).filePath(QStringLiteral("chamadas.log"));
     ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     QProcess tracer;
+    // Each descriptor shown with the file it stands for.
     ASSERT_TRUE(attachTracer(tracer, QCoreApplication::applicationPid(),
-                             {QStringLiteral("-e"), QStringLiteral("trace=unlink,unlinkat"),
-                              QStringLiteral("-P"), lock, QStringLiteral("-P"), log},
+                             {QStringLiteral("-y"), QStringLiteral("-e"),
+                              QStringLiteral("trace=close,unlink,unlinkat"), QStringLiteral("-P"),
+                              lock, QStringLiteral("-P"), database},
                              calls));
     QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
     clickLabel(screen->lblSair);
@@ -350,13 +351,15 @@ TEST_F(MainScreen, TheLockGoesAfterTheDatabaseIsClosed) {
     QFile file(calls);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray seen = file.readAll();
-    const qsizetype logGone = seen.indexOf('"' + QFile::encodeName(log) + '"');
+    const qsizetype databaseClosed = seen.lastIndexOf("<" + QFile::encodeName(database) + ">)");
     const qsizetype lockGone = seen.indexOf('"' + QFile::encodeName(lock) + '"');
-    ASSERT_GE(logGone, 0) << seen.toStdString();
+    ASSERT_GE(databaseClosed, 0) << seen.toStdString();
     ASSERT_GE(lockGone, 0) << seen.toStdString();
-    EXPECT_LT(logGone, lockGone) << seen.toStdString();
+    EXPECT_LT(databaseClosed, lockGone) << seen.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lock));
-    EXPECT_FALSE(QFileInfo::exists(log));
+    // Nothing of the database's is left beside it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(database + QLatin1String(suffix))) << suffix;
 }
 
 // Access to the import.

@@ -291,26 +291,23 @@ TEST_F(StartupEdges, ADataFolderRenamedAfterAKilledUpgradeIsClearedByItsNextStar
     EXPECT_EQ(workLeftBeside(database()), QStringList());
 }
 
-// Another connection holds the database locked for 2 s while the program starts: the start waits
-// for it and opens.
+// Another program holds the database locked for 2 s while the program starts: the start waits for
+// it and opens with its save.
 TEST_F(StartupEdges, ALockHeldForTwoSecondsIsWaitedFor) {
-    {
-        // A journal that locks readers out while another writes.
-        auto db = folder.open();
-        db->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    }
-    auto other = folder.open();
-    other->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-    other->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES "
-                                  "(200, 1, 'OUTRO PROGRAMA', 1)"));
-    std::thread holder([&other] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        other->executeScript(QStringLiteral("COMMIT"));
-    });
+    // Another program (the engine's own, with the key) in the middle of a save that locks readers
+    // out, its journal beside the file: no crash's, and left to it.
+    QProcess other;
+    other.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("AnotherWriting")});
+    other.write("Hold\n");
+    QByteArray said;
+    while (!said.contains("HELD") && other.waitForReadyRead(60000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("HELD")) << said.toStdString();
     const bool loaded = load();
-    holder.join();
-    other.reset();
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(60000));
+    said += other.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("DONE") && !said.contains("FAILED")) << said.toStdString();
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(common::state().dbform);
     EXPECT_EQ(
@@ -318,6 +315,10 @@ TEST_F(StartupEdges, ALockHeldForTwoSecondsIsWaitedFor) {
             .dbform->scalar(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 200"))
             .toString(),
         QStringLiteral("OUTRO PROGRAMA"));
+    // Its journal was neither read nor kept nor removed by the start.
+    EXPECT_EQ(
+        QDir(folder.dataDir()).entryList({QStringLiteral("VEQ-VUREZ-interrompido-*")}, QDir::Files),
+        QStringList());
 }
 
 // After a first start and Sair, no journal stays beside the database: every connection is closed.

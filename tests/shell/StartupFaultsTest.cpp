@@ -5,18 +5,23 @@
 #include "FileBytes.h"
 #include "ShellFixture.h"
 
-#include "common/DatabaseBackup.h"
-#include "platform/win/Settings.h"
+#include "FullStatement.h"
 #include "app/Application.h"
+#include "app/Wiring.h"
+#include "common/DatabaseBackup.h"
+#include "core/DatabaseBuilder.h"
+#include "forms/station/frmVurezRespnContt.h"
+#include "platform/win/Settings.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <array>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 namespace veq::test {
@@ -37,7 +42,7 @@ QString native(const QString& path) {
 }
 
 class StartupFaults : public ShellFixture {
-protected:
+public:
     void TearDown() override {
         ShellFixture::TearDown();
         if (!smallDisk_.isEmpty()) {
@@ -48,24 +53,23 @@ protected:
 
     QString database() const { return win::databasePath(); }
 
-    // The database, its log and the log's index, in that order: their bytes now.
-    using EngineFiles = std::array<QByteArray, 3>;
-    static constexpr std::array<const char*, 3> kEngineSuffixes = {"", "-wal", "-shm"};
+    // The database and the engine's files beside it (the journal of a save cut short, a log and
+    // its index), those there: their bytes now.
+    using EngineFiles = std::map<QString, QByteArray>;
     EngineFiles engineFilesNow() const {
         EngineFiles files;
-        for (size_t i = 0; i < files.size(); ++i)
-            files[i] = bytesOf(database() + QLatin1String(kEngineSuffixes[i]));
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            if (const QString file = database() + QLatin1String(suffix); QFileInfo::exists(file))
+                files[QLatin1String(suffix)] = bytesOf(file);
         return files;
     }
     // Writes them back, as a program killed while it held them leaves them.
     void putBack(const EngineFiles& files) const {
-        for (size_t i = 0; i < files.size(); ++i)
-            writeBytes(database() + QLatin1String(kEngineSuffixes[i]), files[i]);
+        for (const auto& [suffix, bytes] : files)
+            writeBytes(database() + suffix, bytes);
     }
     void expectUnchanged(const EngineFiles& files) const {
-        for (size_t i = 0; i < files.size(); ++i)
-            EXPECT_TRUE(bytesOf(database() + QLatin1String(kEngineSuffixes[i])) == files[i])
-                << "changed: the database" << kEngineSuffixes[i];
+        EXPECT_TRUE(engineFilesNow() == files) << "changed: the database or a file beside it";
     }
 
     // Every file of the operator's folder and its bytes; the lock and the database's journals,
@@ -95,6 +99,18 @@ protected:
 
 public:
     using ShellFixture::addStatement;
+
+    // The program killed (SIGKILL) inside a save that had begun to write the file, as a power cut
+    // leaves it: the save's journal beside the database.
+    static bool killedInsideASave() {
+        QProcess program;
+        program.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("HeldSaving")});
+        QByteArray said;
+        while (!said.contains("OPEN") && program.waitForReadyRead(60000))
+            said += program.readAllStandardOutput();
+        program.kill();
+        return program.waitForFinished() && said.contains("OPEN");
+    }
 
     // The operator's key file instead of the tests' DATABASE_KEY, and the database keyed with it.
     void useKeyFile() {
@@ -150,7 +166,7 @@ public:
         const QString source = database();
         qputenv("VEQ_DATA_DIR", mountPoint.toLocal8Bit());
         EXPECT_TRUE(QFile::copy(source, database()));
-        for (const char* journal : {"-wal", "-shm"})
+        for (const char* journal : {"-journal", "-wal", "-shm"})
             if (QFileInfo::exists(source + QLatin1String(journal))) {
                 EXPECT_TRUE(QFile::copy(source + QLatin1String(journal),
                                         database() + QLatin1String(journal)));
@@ -216,12 +232,10 @@ const Fault kFaults[] = {
              .arg(native(win::databasePath()));
      },
      ui::OkOnly | ui::Critical, false, true},
-    {"FullDisk", [](StartupFaults& t) { return t.fillSmallDisk(); },
-     [] {
-         return QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\"")
-             .arg(native(win::dataDir()));
-     },
-     ui::OkOnly | ui::Critical, false},
+    // The start writes nothing into the operator's files: it needs no room (a save is then
+    // refused for want of it: OnAFullDiskASaveIsToldWithTheRoomsWords).
+    {"FullDisk", [](StartupFaults& t) { return t.fillSmallDisk(); }, [] { return QString(); }, 0,
+     true},
     // Without a copy found as the program wrote it, a key that opens no page cannot be told
     // from a damaged first page: the words say both, never that the key is wrong.
     {"WrongKeyInTheSetting",
@@ -285,7 +299,7 @@ const Fault kFaults[] = {
              .arg(native(win::databasePath()),
                   native(common::databaseBackups(win::databasePath()).last()));
      },
-     ui::OkOnly | ui::Critical, true},
+     ui::OkOnly | ui::Critical, false},
     {"FlippedFirstPageWithACopyTheKeyOpens",
      [](StartupFaults& t) {
          t.keepCopies(1);
@@ -398,8 +412,7 @@ TEST_P(StartFault, IsNamedAndTheOperatorsFilesStayAsTheyWere) {
         dialogs->expectMessageContaining(message, ui::Ok, fault.style, QStringLiteral("VEQ"));
     ASSERT_TRUE(load());
     EXPECT_EQ(bool(common::state().dbform), fault.opens);
-    // The whole file is read once the main screen shows, beside the operator.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return dialogs->allShown(); }, 60000));
+    EXPECT_TRUE(dialogs->allShown());
     screen.reset();
     common::resetState();
     EXPECT_EQ(operatorFiles().join(QLatin1Char('\n')).toStdString(),
@@ -549,38 +562,46 @@ TEST_F(StartupFaults, ALockFileTheProgramDidNotMakeIsNeitherEmptiedNorRemoved) {
     EXPECT_EQ(bytesOf(lock), "notas do operador\n");
 }
 
-// A crash's log of saved changes on a disk with too little room for the private copy the start
-// reads it in (the database, its log, and the log's index the engine makes beside them): the room
-// told is what the copy needs, all of it, and what is free when the words are shown, once the
-// copy is gone; the start opens nothing, and the files stay byte for byte.
-TEST_F(StartupFaults, TooLittleRoomForTheCopyOfACrashsLogIsToldWithAllItNeeds) {
-    EngineFiles files;
-    {
-        auto db = db::Database::open(database(), kTestDatabaseKey);
-        db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
-                                   "VALUES (500, 1, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-        files = engineFilesNow();
-    }
-    putBack(files);
-    ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
-    const qint64 copies = files[0].size() + files[1].size();
-    // Room for the database and its log, not for the log's index beside them.
-    if (!fillSmallDisk(copies + 16 * 1024))
+// What a crash left beside the database on a disk with too little room for the start to settle
+// it (a copy of the file and of what lay beside it, to read it in; a copy of both kept whole): the
+// start opens nothing and says so, with the room as it is when the words are shown and all the
+// room it needs; the files stay byte for byte, nothing of the start is left beside them. Room
+// made, the next start settles it.
+struct Leftover {
+    const char* name;
+    std::function<void(StartupFaults&)> crash;
+    const char* leftover;       // the file beside the database the words name
+    const char* onceRoomIsMade; // what the next start says then
+    bool opensOnceRoomIsMade;   // else it refuses, every file as it lay
+};
+
+class ALeftoverOnAFullDisk : public StartupFaults,
+                             public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(ALeftoverOnAFullDisk, IsToldWithAllTheRoomItNeedsAndNothingIsWritten) {
+    const Leftover& c = GetParam();
+    c.crash(*this);
+    const EngineFiles files = engineFilesNow();
+    ASSERT_TRUE(files.count(QString::fromLatin1(c.leftover))) << "nothing left beside";
+    const qint64 copies =
+        files.at(QString()).size() + files.at(QString::fromLatin1(c.leftover)).size();
+    // Room for about one of the copies, not for all.
+    if (!fillSmallDisk(copies / 2))
         GTEST_SKIP() << "no tmpfs can be mounted here";
+    const EngineFiles onTheDisk = engineFilesNow();
     const QStringList before = operatorFiles();
     dialogs->expectMessageContaining(
-        QStringLiteral("Não há espaço livre no disco da pasta de dados "
-                       "\"%1\" para ler com segurança a versão do "
-                       "banco de dados")
-            .arg(native(win::dataDir())),
+        QStringLiteral("o arquivo \"%1%2\"").arg(native(database()), QLatin1String(c.leftover)),
         ui::Ok, ui::OkOnly | ui::Critical);
     load();
     EXPECT_TRUE(dialogs->allShown());
     EXPECT_FALSE(common::state().dbform);
     ASSERT_FALSE(dialogs->shown().empty());
     const QString said = dialogs->shown().back().prompt;
-    // "(livres: 48,2 kB; é preciso pelo menos 290,8 kB)": the free room as it is now, and more
-    // than the database and its log together.
+    EXPECT_TRUE(said.contains(QStringLiteral("Libere espaço"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Nada foi alterado"))) << said.toStdString();
+    // "(livres: 48,2 kB; é preciso pelo menos 290,8 kB)": the free room as it is now, and at least
+    // the copies' room.
     const QRegularExpressionMatch room =
         QRegularExpression(QStringLiteral("livres: ([0-9,.]+) (bytes|kB|MB); é preciso pelo "
                                           "menos ([0-9,.]+) (bytes|kB|MB)\\)"))
@@ -597,59 +618,99 @@ TEST_F(StartupFaults, TooLittleRoomForTheCopyOfACrashsLogIsToldWithAllItNeeds) {
               portuguese.formattedDataSize(QStorageInfo(win::dataDir()).bytesAvailable(), 1,
                                            QLocale::DataSizeSIFormat))
         << said.toStdString();
-    EXPECT_GE(bytes(3, 4), copies + 32 * 1024) << said.toStdString();
+    EXPECT_GE(bytes(3, 4), copies) << said.toStdString();
     EXPECT_LT(bytes(1, 2), bytes(3, 4)) << said.toStdString();
     screen.reset();
-    expectUnchanged(files);
+    common::resetState();
+    expectUnchanged(onTheDisk);
     EXPECT_EQ(operatorFiles(), before);
     EXPECT_EQ(workLeftBeside(database()), QStringList());
-}
 
-// A newer version that stopped without closing the database left its new version in the log
-// alone, on a disk with no room left: the log cannot be copied to be read, and the start is
-// refused with words that say so, without opening the database: it, its log and its index stay
-// byte for byte.
-TEST_F(StartupFaults, ANewerVersionInTheLogOnAFullDiskIsRefusedAndNothingIsWritten) {
-    EngineFiles files;
-    {
-        auto newer = db::Database::open(database(), kTestDatabaseKey);
-        newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-        newer->setUserVersion(core::kSchemaVersion + 1);
-        newer->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
-                                      "VALUES (500, 1, 'POSTO NOVO', 1)"));
-        // The files as the stopped program leaves them, taken while it holds them.
-        files = engineFilesNow();
-    }
-    putBack(files);
-    ASSERT_FALSE(files[1].isEmpty());
-    if (!fillSmallDisk())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    ASSERT_TRUE(engineFilesNow() == files);
-    const QStringList before = operatorFiles();
-    const QString folder = native(win::dataDir());
-    dialogs->expectMessageContaining(
-        QStringLiteral("Não há espaço livre no disco da pasta de dados \"%1\" para ler com "
-                       "segurança a versão do banco de dados \"%2\" (livres: ")
-            .arg(folder, native(database())),
-        ui::Ok, ui::OkOnly | ui::Critical);
+    // Room made: the next start settles it.
+    ASSERT_TRUE(QFile::remove(QDir(win::dataDir()).filePath(QStringLiteral("outros-arquivos"))));
+    dialogs->expectMessageContaining(QString::fromUtf8(c.onceRoomIsMade), ui::Ok);
     load();
     EXPECT_TRUE(dialogs->allShown());
-    EXPECT_FALSE(common::state().dbform);
-    ASSERT_FALSE(dialogs->shown().empty());
-    const QString said = dialogs->shown().back().prompt;
-    EXPECT_TRUE(said.contains(QStringLiteral("as últimas alterações dele estão no arquivo "
-                                             "\"%1-wal\"")
-                                  .arg(native(database()))))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("Libere espaço nesse disco e abra o programa de novo. "
-                                             "Nada foi alterado: nem o banco de dados nem os "
-                                             "arquivos \"%1-wal\" e \"%1-shm\" ao lado dele.")
-                                  .arg(native(database()))))
-        << said.toStdString();
+    EXPECT_EQ(bool(common::state().dbform), c.opensOnceRoomIsMade);
     screen.reset();
-    expectUnchanged(files);
-    EXPECT_EQ(operatorFiles(), before);
-    EXPECT_EQ(workLeftBeside(database()), QStringList());
+    common::resetState();
+    if (c.opensOnceRoomIsMade) {
+        EXPECT_FALSE(QFileInfo::exists(database() + QLatin1String(c.leftover)));
+    } else {
+        expectUnchanged(onTheDisk);
+    }
+}
+
+void PrintTo(const Leftover& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ALeftoverOnAFullDisk,
+    ::testing::Values(
+        // A save cut short after it began to write the file: its journal is read in.
+        Leftover{"ASaveCutShort",
+                 [](StartupFaults& t) {
+                     t.addStatement(500, 1, QStringLiteral("POSTO GRAVADO ANTES DA QUEDA"));
+                     ASSERT_TRUE(StartupFaults::killedInsideASave());
+                 },
+                 "-journal", "Essa gravação não tinha sido concluída e foi desfeita", true},
+        // A newer version stopped without closing the database left its new version in its log:
+        // the version is told once the log can be read, and nothing is changed then either.
+        Leftover{
+            "ANewerVersionsLog",
+            [](StartupFaults& t) {
+                std::map<QString, QByteArray> crashed;
+                {
+                    auto newer = db::Database::openAsItIs(t.database(), kTestDatabaseKey);
+                    newer->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+                    newer->executeScript(
+                        QStringLiteral("PRAGMA user_version = %1").arg(core::kSchemaVersion + 1));
+                    newer->executeScript(
+                        QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                       "CSITU) VALUES (500, 1, 'POSTO NOVO', 1)"));
+                    crashed = t.engineFilesNow();
+                }
+                t.putBack(crashed);
+            },
+            "-wal", "foi criado ou atualizado por uma versão mais nova do programa", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A data folder on a disk with no room left: the start opens, and the form's Ok is refused with the
+// room's words, nothing stored and nothing left beside the file.
+TEST_F(StartupFaults, OnAFullDiskASaveIsToldWithTheRoomsWords) {
+    {
+        auto db = folder.open();
+        storePostoA(*db);
+        fillEverySection({db.get(), 100, 5});
+    }
+    if (!fillSmallDisk())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const EngineFiles before = engineFilesNow();
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    app::installHooks(*screen);
+    auto& form = shownOnPostoA<forms::station::frmVurezRespnContt>();
+    click(form.cmdAlterar);
+    select(form.txtDRESPN, Selection::AllByKeys);
+    QTest::keyClicks(form.txtDRESPN, QStringLiteral("MARIA"));
+    settle();
+    dialogs->expectMessageContaining(
+        QStringLiteral("não há espaço livre no disco da pasta \"%1\"").arg(native(win::dataDir())));
+    click(form.cmdOk);
+    EXPECT_TRUE(dialogs->allShown());
+    EXPECT_EQ(common::state()
+                  .dbform
+                  ->scalar(QStringLiteral(
+                      "SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND NSEQNC = 5"))
+                  .toString()
+                  .toStdString(),
+              "JOÃO DA SILVA");
+    ui::destroyFormInstances();
+    app::removeHooks();
+    screen.reset();
+    common::resetState();
+    expectUnchanged(before);
 }
 
 // A lock file this user cannot open that no process here holds (another user's, or its

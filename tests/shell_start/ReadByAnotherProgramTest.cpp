@@ -1,10 +1,9 @@
 // Another program reads the database (opens it with the key, reads a row, closes it) while the
-// program has it open. Whatever the program did to the file just before (a checkpoint, a second
-// connection closed, a dated copy), its connection still holds the engine's lock: the other
-// program never takes itself for the last one, never folds the log into the file and removes it.
-// Every save the program made is then in the database, even after a kill.
-#include "DatabaseFileFixture.h"
-#include "FileBytes.h"
+// program has it open. Whatever the program did just before (a large save, a second
+// connection opened and closed as an export does, a dated copy), the save is in the file itself:
+// the other program reads it, a copy of the file alone taken then holds it and passes the full
+// check, and nothing lies beside the file. Every save is still there after a kill.
+#include "CrashFixture.h"
 
 #include <unistd.h>
 
@@ -20,7 +19,7 @@ void PrintTo(const ActOnTheFile& act, std::ostream* os) {
     *os << act.name;
 }
 
-class ReadByAnotherProgram : public DatabaseFile,
+class ReadByAnotherProgram : public CrashFixture,
                              public ::testing::WithParamInterface<ActOnTheFile> {
 protected:
     void TearDown() override {
@@ -28,7 +27,7 @@ protected:
             program.kill();
             program.waitForFinished();
         }
-        DatabaseFile::TearDown();
+        CrashFixture::TearDown();
     }
 
     // What the program said until `word`, after the act `line` was sent (none: at its start).
@@ -44,31 +43,51 @@ protected:
         return said;
     }
 
-    // The other program, run whole.
-    static void readByAnother() {
+    // What the other program, run whole, read: the last statement the program saved.
+    static QByteArray lastReadByAnother() {
         QProcess other;
         other.setProcessChannelMode(QProcess::MergedChannels);
-        other.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("ReadOnce")});
-        ASSERT_TRUE(other.waitForFinished(60000));
-        EXPECT_TRUE(other.readAll().startsWith("READ "));
+        other.start(QStringLiteral(VEQ_START_UNTIL_KILLED),
+                    {QStringLiteral("ReadOnce"),
+                     QStringLiteral("SELECT max(NSEQNC) FROM EMPRS WHERE NMUNCP = 304")});
+        EXPECT_TRUE(other.waitForFinished(60000));
+        return other.readAll().trimmed();
+    }
+
+    // The saves (304/n) a copy of the file alone holds, taken now.
+    std::vector<int> inACopyOfTheFile() {
+        const QString copy = QDir(folder.root()).filePath(QStringLiteral("copia.MDB"));
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(database(), copy));
+        auto db = db::Database::openAsItLies(copy, kTestDatabaseKey);
+        EXPECT_EQ(db->integrityFault(db::Database::Check::Full), QString());
+        std::vector<int> saved;
+        const db::Recordset rows = db->query(
+            QStringLiteral("SELECT NSEQNC FROM EMPRS WHERE NMUNCP = 304 ORDER BY NSEQNC"));
+        for (int i = 0; i < rows.recordCount(); ++i)
+            saved.push_back(rows.at(i, 0).toInt());
+        return saved;
     }
 
     QProcess program;
 };
 
-TEST_P(ReadByAnotherProgram, EverySaveStaysInTheDatabaseThroughAKill) {
-    const QString wal = folder.databasePath() + QStringLiteral("-wal");
+TEST_P(ReadByAnotherProgram, EverySaveIsInTheFileItselfThroughAKill) {
     program.start(QStringLiteral(VEQ_START_UNTIL_KILLED), {QStringLiteral("HeldActing")});
     tell({}, "OPEN");
     tell("Save 1");
+    std::vector<int> said{1};
     for (int n = 2; n <= 3; ++n) {
         tell(GetParam().act);
-        readByAnother();
-        EXPECT_TRUE(QFileInfo::exists(wal)) << "the log was removed after the other program read";
+        EXPECT_EQ(lastReadByAnother(), "READ " + QByteArray::number(n - 1));
+        tell("Save " + QByteArray::number(n));
+        said.push_back(n);
+        EXPECT_EQ(lastReadByAnother(), "READ " + QByteArray::number(n));
+        EXPECT_EQ(inACopyOfTheFile(), said);
+        for (const QString& beside : {journal(), wal()})
+            EXPECT_FALSE(QFileInfo::exists(beside)) << beside.toStdString();
         EXPECT_EQ(databaseFilesRemovedWhileOpen(QString::number(program.processId())),
                   QStringList());
-        tell("Save " + QByteArray::number(n));
-        readByAnother();
     }
     program.kill();
     ASSERT_TRUE(program.waitForFinished());
@@ -78,18 +97,16 @@ TEST_P(ReadByAnotherProgram, EverySaveStaysInTheDatabaseThroughAKill) {
         QStringLiteral("SELECT NSEQNC FROM EMPRS WHERE NMUNCP = 304 ORDER BY NSEQNC"));
     for (int i = 0; i < rows.recordCount(); ++i)
         saved.push_back(rows.at(i, 0).toInt());
-    EXPECT_EQ(saved, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(saved, said);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    After, ReadByAnotherProgram,
-    ::testing::Values(ActOnTheFile{"AnExplicitCheckpoint", "Checkpoint"},
-                      // A log of a thousand pages: the program's own checkpoint at the commit.
-                      ActOnTheFile{"TheProgramsOwnCheckpoint", "Full"},
-                      // As an export, an import's look or a form's own connection does.
-                      ActOnTheFile{"AnotherConnectionClosed", "Connection"},
-                      ActOnTheFile{"ADatedCopy", "Copy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(After, ReadByAnotherProgram,
+                         ::testing::Values( // A save of a thousand pages, its journal as large.
+                             ActOnTheFile{"ALargeSave", "Full"},
+                             // As an export, an import's look or a form's own connection does.
+                             ActOnTheFile{"AnotherConnectionClosed", "Connection"},
+                             ActOnTheFile{"ADatedCopy", "Copy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace veq::test

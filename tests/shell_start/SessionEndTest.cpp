@@ -88,10 +88,11 @@ TEST_P(EndedAfterSaves, EndsAsSairEndsItWithEverySaveInTheFile) {
     EXPECT_EQ(program.ended(), 0) << program.heard();
     EXPECT_EQ(engineFilesBeside(), "");
     EXPECT_EQ(inTheFileAlone(kSuggestions), "OUTRA SUGESTAO");
-    if (c.anotherProgramWrote)
+    if (c.anotherProgramWrote) {
         EXPECT_EQ(
             inTheFileAlone(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE NMUNCP = 306")),
             "POSTO DO OUTRO PROGRAMA 1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,11 +12,15 @@
 //                   renameat, renameat2), read (read, pread), open (open, openat), openw (an open
 //                   for writing: open, openat without O_RDONLY), mkdir (mkdir, mkdirat), access
 //                   (access, faccessat, eaccess, euidaccess: a permission asked for, not whether
-//                   the file is there, F_OK, which the libraries ask of every file) or stat (stat,
-//                   lstat); the 64-bit names of each too
+//                   the file is there, F_OK, which the libraries ask of every file), stat (stat,
+//                   lstat), unlink (unlink, unlinkat), truncate (truncate, ftruncate); the 64-bit
+//                   names of each too. "change" counts every call that changes a file or a folder
+//                   (write, fsync, rename, openw, unlink, truncate, mkdir) as one count, in the
+//                   order the process makes them: a kill at each of them walks through an act
 //   VEQ_FAIL_ERROR  the error the failed call gives, as its number (28 for ENOSPC)
 //   VEQ_FAIL_AT     N, from 1; "N+": the N-th and every later one (a disk that keeps failing)
 //   VEQ_FAIL_PATH   when set, a pattern (fnmatch, `*` matching `/` too) of the paths counted
+//   VEQ_FAIL_SKIP   when set, a pattern of paths among them not counted (a folder's files)
 //   VEQ_FAIL_LOG    a file to which each failed call is told as one line "INJECTED <call> <N>"
 //   VEQ_FAIL_KILL   when set, the process is killed (SIGKILL) at that call instead, before it is
 //                   made: what a power cut leaves
@@ -80,7 +84,19 @@ void tell(const char* kind, int n) {
 // Whether `path` is among the paths counted (all, without a pattern).
 bool counts(const char* path) {
     const char* const pattern = std::getenv("VEQ_FAIL_PATH");
+    const char* const skipped = std::getenv("VEQ_FAIL_SKIP");
+    if (skipped != nullptr && *skipped != '\0' && path && ::fnmatch(skipped, path, 0) == 0)
+        return false;
     return pattern == nullptr || *pattern == '\0' || (path && ::fnmatch(pattern, path, 0) == 0);
+}
+
+// Whether `kind` changes a file or a folder (the calls "change" counts).
+bool changes(const char* kind) {
+    for (const char* changing :
+         {"write", "fsync", "rename", "openw", "unlink", "truncate", "mkdir"})
+        if (std::strcmp(kind, changing) == 0)
+            return true;
+    return false;
 }
 
 // Whether calls of `kind` are the ones counted, while armed.
@@ -88,7 +104,8 @@ bool wants(const char* kind) {
     if (!armed.load())
         return false;
     const char* const call = std::getenv("VEQ_FAIL_CALL");
-    return call != nullptr && std::strcmp(call, kind) == 0;
+    return call != nullptr &&
+           (std::strcmp(call, kind) == 0 || (std::strcmp(call, "change") == 0 && changes(kind)));
 }
 
 // Whether this call of `kind`, on `path`, is one to fail; errno is then set.
@@ -359,6 +376,42 @@ __attribute__((visibility("default"))) int mkdirat(int folder, const char* path,
     using Call = int (*)(int, const char*, mode_t);
     static const Call call = real<Call>("mkdirat");
     return failsOnPath("mkdir", folder, path) ? -1 : call(folder, path, mode);
+}
+
+__attribute__((visibility("default"))) int unlink(const char* path) {
+    using Call = int (*)(const char*);
+    static const Call call = real<Call>("unlink");
+    return failsOnPath("unlink", AT_FDCWD, path) ? -1 : call(path);
+}
+
+__attribute__((visibility("default"))) int unlinkat(int folder, const char* path, int flags) {
+    using Call = int (*)(int, const char*, int);
+    static const Call call = real<Call>("unlinkat");
+    return failsOnPath("unlink", folder, path) ? -1 : call(folder, path, flags);
+}
+
+__attribute__((visibility("default"))) int truncate(const char* path, off_t size) {
+    using Call = int (*)(const char*, off_t);
+    static const Call call = real<Call>("truncate");
+    return failsOnPath("truncate", AT_FDCWD, path) ? -1 : call(path, size);
+}
+
+__attribute__((visibility("default"))) int truncate64(const char* path, off_t size) {
+    using Call = int (*)(const char*, off_t);
+    static const Call call = real<Call>("truncate64");
+    return failsOnPath("truncate", AT_FDCWD, path) ? -1 : call(path, size);
+}
+
+__attribute__((visibility("default"))) int ftruncate(int fd, off_t size) {
+    using Call = int (*)(int, off_t);
+    static const Call call = real<Call>("ftruncate");
+    return failsOnFile("truncate", fd) ? -1 : call(fd, size);
+}
+
+__attribute__((visibility("default"))) int ftruncate64(int fd, off_t size) {
+    using Call = int (*)(int, off_t);
+    static const Call call = real<Call>("ftruncate64");
+    return failsOnFile("truncate", fd) ? -1 : call(fd, size);
 }
 
 } // extern "C"

@@ -1,7 +1,9 @@
 // A small import process for the tests that end an import midway: runs a batch over the listed
 // files of a folder into the test program folder's database (found through the environment the
 // test passes on) and, once a few sections of the last file are read, says "MIDWAY" and waits to
-// be killed.
+// be killed. With VEQ_IMPORT_WHOLE set it runs the batch to its end instead, the count of a
+// preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the call) started
+// before it begins, puts the new database in place as the import screen does, and says "IMPORTED".
 //
 //   import_until_killed <folder> <file name>...
 #include "import/BatchImport.h"
@@ -12,6 +14,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 
 using namespace veq;
 
@@ -19,6 +23,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    const bool whole = std::getenv("VEQ_IMPORT_WHOLE") != nullptr;
+    using Arm = void (*)();
+    if (const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "veq_fail_arm")); whole && arm)
+        arm();
     auto current = db::Database::open(win::databasePath(), win::databaseKey());
     import::ImportBatch batch(*current, win::databasePath(), win::databaseKey());
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -28,8 +36,8 @@ int main(int argc, char** argv) {
             return 3;
         const bool last = i == argc - 1;
         int sections = 0;
-        const import::FileOutcome outcome = batch.import(file.state, [&sections, last] {
-            if (!last || ++sections < 3)
+        const import::FileOutcome outcome = batch.import(file.state, [&sections, last, whole] {
+            if (whole || !last || ++sections < 3)
                 return;
             std::puts("MIDWAY");
             std::fflush(stdout);
@@ -38,6 +46,11 @@ int main(int argc, char** argv) {
         });
         if (!outcome.imported)
             return 4;
+    }
+    if (whole) {
+        current.reset();
+        batch.replace();
+        std::puts("IMPORTED");
     }
     return 0;
 }

@@ -20,13 +20,25 @@
 // its input names, saying "DONE" after each: "Save <n>" saves statement 304/n, "Checkpoint" copies
 // the log into the file, "Full" saves a statement large enough for the program's own checkpoint
 // (a log of a thousand pages), "Connection" opens and closes a second connection (as an export
-// does), "Copy" takes a dated copy. It is killed with the database open. "ReadOnce" is another
-// program that reads the database: it opens it with the key, reads one row (of the query its
-// second argument names, if any) and closes it, as the engine's own shell would, and says "READ"
-// with the row's first value. "AnotherWriting" is another program that works on the database the
-// same way: it opens it with the key, says "OPEN", saves statement 306/n for each line "Save <n>"
-// of its input, saying "DONE" after each, and keeps its connection open until its input ends; it
-// then closes it and says "CLOSED".
+// does), "Copy" takes a dated copy, "Arm" starts the count of a preloaded library's failures
+// (FailFileCalls.cpp: VEQ_FAIL_KILL kills it at the call). It is killed with the database open.
+// "ReadOnce" is another program that reads the database: it opens it with the key, reads one row
+// (of the query its second argument names, if any) and closes it, as the engine's own shell would,
+// and says "READ" with the row's first value. "AnotherWriting" is another program that works on the
+// database the same way: it opens it with the key, says "OPEN", saves statement 306/n for each line
+// "Save <n>" of its input, saying "DONE" after each, and keeps its connection open until its input
+// ends; it then closes it and says "CLOSED".
+// "AnotherWriting" takes a line "Wal" too: it switches the database to the engine's log ("-wal"),
+// as such a program may, and says "DONE"; and "Hold": it begins a save that locks every other
+// connection out (statement 200/1, "OUTRO PROGRAMA"), says "HELD", keeps it two seconds, ends it
+// and says "DONE".
+// "EarlierActing" is a version of the program before 1.5, which kept its saves in the engine's log:
+// it opens the database as it is, switches it to the log, says "OPEN", then does each act a line
+// of its input names, saying "DONE" after each: "Save <n>" saves statement 303/n as that version
+// wrote it (no count of the program's saves), "Checkpoint" copies the log into the file, "Close"
+// closes its connection (Sair: the engine copies the log into the file and removes it); the last
+// two with the count of a preloaded library's failures started just before (FailFileCalls.cpp,
+// VEQ_FAIL_KILL: killed inside them). It ends when its input ends.
 // "Import" begins an import into the database as the import screen does (the check before any file
 // is read, the new database built beside) and says "READY", or "REFUSED" with the words the import
 // screen shows; VEQ_FAIL_ARM_AT "Start" starts the count of a preloaded library's failures there.
@@ -34,7 +46,7 @@
 //   start_until_killed <Backup|FreshCopy|CarryOver|Swap|Whole|Restore|Held|HeldWriting|
 //                       HeldWritingMany|HeldSaving|HeldCheckpointing|HeldRestarted|
 //                       HeldAutoCheckpointing|HeldClosing|HeldActing|ReadOnce [query]|
-//                       AnotherWriting|Import>
+//                       AnotherWriting|EarlierActing|Import>
 #include "common/DatabaseBackup.h"
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
@@ -177,6 +189,8 @@ int runActing() {
                 db::Database::open(path, win::databaseKey());
             else if (act == "Copy")
                 common::backupDatabase(path, win::databaseKey(), QDateTime::currentDateTime());
+            else if (act == "Arm")
+                armFailures();
             else
                 return 2;
         } catch (const std::exception& e) {
@@ -238,6 +252,29 @@ int runAnotherWriting() {
     std::puts("OPEN");
     std::fflush(stdout);
     for (std::string act; std::getline(std::cin, act);) {
+        if (act == "Wal") {
+            if (sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
+                std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+            std::puts("DONE");
+            std::fflush(stdout);
+            continue;
+        }
+        if (act == "Hold") {
+            if (sqlite3_exec(handle,
+                             "BEGIN EXCLUSIVE; INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                             "CSITU) VALUES (200, 1, 'OUTRO PROGRAMA', 1)",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+            std::puts("HELD");
+            std::fflush(stdout);
+            QThread::sleep(2);
+            if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::printf("FAILED %s\n", sqlite3_errmsg(handle));
+            std::puts("DONE");
+            std::fflush(stdout);
+            continue;
+        }
         if (act.rfind("Save ", 0) != 0)
             return 2;
         sqlite3_bind_int(save, 1, std::stoi(act.substr(5)));
@@ -250,6 +287,42 @@ int runAnotherWriting() {
     sqlite3_finalize(save);
     sqlite3_close_v2(handle);
     std::puts("CLOSED");
+    return 0;
+}
+
+int runEarlierActing() {
+    std::unique_ptr<db::Database> db;
+    try {
+        db = db::Database::openAsItIs(win::databasePath(), win::databaseKey());
+        db->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const std::exception& e) {
+        std::printf("FAILED %s\n", e.what());
+        return 1;
+    }
+    std::puts("OPEN");
+    std::fflush(stdout);
+    for (std::string act; std::getline(std::cin, act);) {
+        try {
+            if (act.rfind("Save ", 0) == 0) {
+                const int n = std::stoi(act.substr(5));
+                db->executeScript(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "
+                                                 "CSITU) VALUES (303, %1, 'POSTO GRAVADO %1', 1)")
+                                      .arg(n));
+            } else if (act == "Checkpoint") {
+                armFailures();
+                db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            } else if (act == "Close") {
+                armFailures();
+                db.reset();
+            } else {
+                return 2;
+            }
+        } catch (const std::exception& e) {
+            std::printf("FAILED %s\n", e.what());
+        }
+        std::puts("DONE");
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -301,6 +374,8 @@ int main(int argc, char** argv) {
         return runActing();
     if (std::strcmp(argv[1], "AnotherWriting") == 0)
         return runAnotherWriting();
+    if (std::strcmp(argv[1], "EarlierActing") == 0)
+        return runEarlierActing();
     if (std::strcmp(argv[1], "ReadOnce") == 0)
         return runReadOnce(argc > 2 ? argv[2] : "SELECT count(*) FROM EMPRS");
     int named = -1;

@@ -139,11 +139,13 @@ QString listed(const QStringList& words) {
 }
 
 // The refusals of the database's file itself: the disk, its room, a permission, another program,
-// damage, a key that no longer opens it, a disk not there, or a call on the file the system
-// refused for a cause of its own. Their words name that cause from the first one on.
+// damage, a key that no longer opens it, a disk not there, the file replaced while the program
+// had it open, or a call on the file the system refused for a cause of its own. Their words name
+// that cause from the first one on.
 bool refusesTheFile(const CurrentError& e) {
     using Refusal = db::EngineError::Refusal;
     switch (e.refusal) {
+    case Refusal::Replaced:
     case Refusal::DiskFull:
     case Refusal::ReadOnly:
     case Refusal::Busy:
