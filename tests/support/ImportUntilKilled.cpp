@@ -1,9 +1,10 @@
 // A small import process for the tests that end an import midway: runs a batch over the listed
 // files of a folder into the test program folder's database (found through the environment the
 // test passes on) and, once a few sections of the last file are read, says "MIDWAY" and waits to
-// be killed.
+// be killed. With --whole it imports every file and puts the new database in place, as the import
+// screen ends a batch, for the tests that watch the whole import from outside.
 //
-//   import_until_killed <folder> <file name>...
+//   import_until_killed [--whole] <folder> <file name>...
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -12,24 +13,27 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 
 using namespace veq;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    const bool whole = argc > 1 && std::strcmp(argv[1], "--whole") == 0;
+    const int first = whole ? 2 : 1;
+    if (argc < first + 2)
         return 2;
     auto current = db::Database::open(win::databasePath(), win::databaseKey());
     import::ImportBatch batch(*current, win::databasePath(), win::databaseKey());
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    for (int i = 2; i < argc; ++i) {
+    const QString folder = QString::fromLocal8Bit(argv[first]);
+    for (int i = first + 1; i < argc; ++i) {
         const import::ListedFile file = batch.examine(folder, QString::fromLocal8Bit(argv[i]));
         if (file.result != import::ListedFile::Result::Accepted)
             return 3;
         const bool last = i == argc - 1;
         int sections = 0;
-        const import::FileOutcome outcome = batch.import(file.state, [&sections, last] {
-            if (!last || ++sections < 3)
+        const import::FileOutcome outcome = batch.import(file.state, [&sections, last, whole] {
+            if (whole || !last || ++sections < 3)
                 return;
             std::puts("MIDWAY");
             std::fflush(stdout);
@@ -39,5 +43,7 @@ int main(int argc, char** argv) {
         if (!outcome.imported)
             return 4;
     }
+    current.reset();
+    batch.replace();
     return 0;
 }
