@@ -1,8 +1,9 @@
 // A disk that fails to read the operator's database from some read on (strace, attached to this
 // very test program, fails every later read of the file and of its log with EIO), at each point of
 // what the operator does: the statement list's Exportar (before the submission file, after it,
-// around its mark as exported, at the e-mail's question) and the start's check of the whole file. Every box names the disk in Portuguese, says what was
-// done, and is true of the files and rows it speaks of.
+// around its mark as exported, at the e-mail's question) and the start's check of the whole file.
+// Every box names the disk in Portuguese, says what was done, and is true of the files and rows it
+// speaks of.
 #include "ShellFixture.h"
 #include "Tracer.h"
 

@@ -216,10 +216,19 @@ const EngineCase kEngineCases[] = {
      Refusal::Other,
      Call::Read,
      FileAct::Read,
-     {"o sistema não deixou abrir para gravação o banco de dados, ou os arquivos que ele mantém "
-      "ao lado dele",
+     {"o sistema não deixou abrir para gravação o banco de dados, ou o arquivo que ele cria ao "
+      "lado dele a cada gravação (com \"-journal\" no fim do nome)",
       "Verifique o disco dessa pasta e as permissões dela"},
-     {"sumiu"}},
+     {"sumiu", "-wal"}},
+    // The file under the database's name is no longer the one the program opened.
+    {"ReplacedWhileOpen",
+     db::kCannotOpenDatabase,
+     Refusal::Replaced,
+     Call::Unknown,
+     FileAct::Write,
+     {"foi trocado por outro, ou tirado de lá, enquanto o programa estava aberto",
+      "Feche o programa e abra-o de novo"},
+     {"danificad", "espaço"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByActAndRefusal, EngineWords, ::testing::ValuesIn(kEngineCases),
