@@ -649,14 +649,14 @@ TEST_F(ImportScreensTest, TheNewDatabaseKeepsTheModeOwnerAndGroupOfTheOldOne) {
     EXPECT_EQ(count("EMPRS"), 1);
 }
 
-// A disk with room for the operator's database but not for the new one built beside it (a keyed
-// copy of the template, about as large): the box names the full disk, whatever code the engine
-// gave, and nothing changes.
+// A disk with room for the operator's database but not for the template the new one is built
+// from: the box names the full disk, whatever code the engine gave, and nothing changes.
 TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
     addStatement(9, 191);
     submission(123, 45, "11222333000181");
     chooseImportFolder();
-    const QByteArray database = databaseOnASmallDisk(bytesOf(folder.databasePath()).size() / 2);
+    const QByteArray database =
+        databaseOnASmallDisk(QFileInfo(win::templateDatabasePath()).size() / 2);
     if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here";
 
