@@ -5,12 +5,11 @@
 //   cmake --build build --target benchmarks && build/bench/ExportBench [rows ...]
 #include "BareDatabase.h"
 #include "BenchSupport.h"
-#include "RegistryRows.h"
+#include "StatementRows.h"
 #include "TestProgramFolder.h"
 #include "core/TableRegistry.h"
 #include "export/Exporter.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
 #include "platform/win/Settings.h"
 
 #include <QCoreApplication>
@@ -27,54 +26,7 @@ using namespace veq;
 
 namespace {
 
-constexpr exporting::StatementKey kStatement{123, 45};
-
-// Row k of a table: every whole number k, so that it finds the row k of its master; dates,
-// times and decimals that change from row to row.
-db::Param benchValue(const core::Column& column, int k) {
-    switch (column.kind) {
-    case core::ColumnKind::Date:
-        return QDate(2002, 3, 5).addDays(k % 3650);
-    case core::ColumnKind::Time:
-        return QTime(k % 24, k % 60);
-    case core::ColumnKind::Decimal:
-        return 1234.5 + k * 0.25;
-    default:
-        return test::roundTripValue(column, {kStatement.NMUNCP, kStatement.NSEQNC, k});
-    }
-}
-
-// Fills the statement with `target` rows: row 1 in every table, then row 2, 3… in turn in every
-// table that admits more (a table whose key admits one row per statement, or whose master has
-// no row k, stops taking rows). Returns the rows stored.
-int fillStatement(db::Database& db, int target) {
-    const std::vector<const core::Table*>& tables = core::tablesInMergeOrder();
-    std::vector<bool> open(tables.size(), true);
-    int total = 0;
-    db.begin();
-    for (int k = 1; total < target; ++k) {
-        bool any = false;
-        for (size_t t = 0; t < tables.size() && total < target; ++t) {
-            if (!open[t])
-                continue;
-            try {
-                test::insertTableRow(db, *tables[t], [k](const core::Column& c, int) {
-                    return benchValue(c, k);
-                });
-                ++total;
-                any = true;
-            } catch (const db::EngineError& e) {
-                if (k == 1 || (e.number() != db::kDuplicateKey && e.number() != db::kNoMasterRow))
-                    throw;
-                open[t] = false;
-            }
-        }
-        if (!any)
-            break;
-    }
-    db.commit();
-    return total;
-}
+constexpr exporting::StatementKey kStatement{bench::kFilledMuncp, bench::kFilledSeqnc};
 
 void runExport(const QString& folder) {
     exporting::ExportOptions options;
@@ -115,7 +67,7 @@ void measure(int target) {
     test::TestProgramFolder folder; // points the settings at its own program folder
     {
         const auto db = folder.open();
-        const int rows = fillStatement(*db, target);
+        const int rows = bench::fillStatement(*db, target);
         if (rows != target)
             std::printf("(the statement holds %d rows, not %d)\n", rows, target);
     }

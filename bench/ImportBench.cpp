@@ -6,9 +6,9 @@
 //   build/bench/ImportBench
 //
 // Figures, each on a RAM disk and on the disk: a batch of 1,000 small files whose ~65 rows
-// spread over all 41 tables (goal on the RAM disk: at most 1.5x the floor's time), and the peak
-// memory of one file of 100,000 rows (goal: at most 2x the floor's), each side in a process of
-// its own.
+// spread over all 41 tables (goal on the RAM disk: at most 1.5x the floor's time), the time of one
+// file of 100,000 rows, and its peak memory (goal: at most 2x the floor's), each side in a process
+// of its own.
 #include "BenchSupport.h"
 #include "SubmissionLines.h"
 #include "TestProgramFolder.h"
@@ -339,6 +339,13 @@ void measurePlace(const char* place, const QString& root, bool goals) {
                       goals ? std::optional<double>(1.5) : std::nullopt);
 
     const Batch big = writeBatch(QDir(root).filePath(QStringLiteral("grande")), 1, 100000);
+    importBatch(database, big);
+    expectEveryRow(database, big, "the program");
+    floorBatch(database, big);
+    expectEveryRow(database, big, "the floor");
+    const bench::Comparison bigTimes = bench::compare(
+        3, [&] { importBatch(database, big); }, [&] { floorBatch(database, big); });
+    bench::printTimes(std::string("100,000-row time, ") + place, big.rows, bigTimes);
     const std::vector<std::string> common = {database.toStdString(), big.folder.toStdString(),
                                              big.names.first().toStdString()};
     const long program =

@@ -1,11 +1,14 @@
 // Start-up of the program up to its drawn main screen, beside its floor: an empty Qt window drawn
 // and one open of the same operator database with its raw key, each a whole process started
 // afresh. Prints time and peak memory, program ÷ floor, and the goals: time within 1.25× the
-// floor, peak memory within 40 MiB.
+// floor, peak memory within 40 MiB. Given a number of rows, the database holds a statement of
+// that many rows first (the start reads the whole file to check it): the goals are for the
+// database as the program makes it.
 //
-//   cmake --build build --target benchmarks && build/bench/StartupBench
+//   cmake --build build --target benchmarks && build/bench/StartupBench [rows]
 #include "BareDatabase.h"
 #include "BenchSupport.h"
+#include "StatementRows.h"
 #include "TestProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/win/Settings.h"
@@ -16,7 +19,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
                               rawKeyed, win::makeDatabaseKey());
     QFile::remove(folder.databasePath());
     QFile::rename(rawKeyed, folder.databasePath());
+    const int rows = argc == 2 ? std::atoi(argv[1]) : 0;
+    if (rows > 0) {
+        auto db = db::Database::open(folder.databasePath(), win::databaseKey());
+        bench::fillStatement(*db, rows);
+    }
     qputenv("XDG_RUNTIME_DIR", folder.root().toLocal8Bit()); // private to this user, as Qt wants
     // The program's installation check ends it once the main screen is up, saying so.
     qputenv("VEQ_START_CHECK", "1");
@@ -91,8 +101,11 @@ int main(int argc, char** argv) {
     }
     bench::printHeading("Start-up to the drawn main screen (the database keyed with its raw key)",
                         "an empty Qt window drawn and one raw-key open of the same database");
+    if (rows > 0)
+        std::printf("(the database holds a statement of %d rows)\n", rows);
     const bench::Comparison times{bench::timingOf(programMs), bench::timingOf(floorMs)};
-    bench::printTimes("start-up time, runs", runs, times, kTimeGoal);
+    const std::optional<double> goal = rows > 0 ? std::nullopt : std::optional<double>(kTimeGoal);
+    bench::printTimes("start-up time, runs", runs, times, goal);
     std::sort(programKiB.begin(), programKiB.end());
     std::sort(floorKiB.begin(), floorKiB.end());
     const long programPeak = programKiB[programKiB.size() / 2];

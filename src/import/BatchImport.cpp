@@ -239,7 +239,7 @@ ImportBatch::ImportBatch(db::Database& current, const QString& databasePath, con
     // copy is taken of a damaged one.
     common::requireSound(current);
     replacement_ = std::make_unique<common::DatabaseReplacement>(databasePath, key);
-    db_ = db::Database::open(replacement_->path(), key);
+    db_ = db::Database::openToBuild(replacement_->path(), key);
     // The tables that belong to no statement keep their rows.
     for (const core::Table& table : core::allTables()) {
         if (table.mergePosition > 0)
@@ -289,7 +289,8 @@ FileOutcome ImportBatch::import(const ImportState& state,
 
 QString ImportBatch::replace() {
     session_.reset();
-    db_.reset(); // its journal folded into the file and removed
+    db_->finishBuilding();
+    db_.reset(); // its log folded into the file and removed
     const QString copy = common::backupDatabase(databasePath_, key_);
     common::Swapped swapped;
     try {

@@ -1,7 +1,10 @@
 // The operator's database is replaced only by a whole new set of statements: an import process
 // killed midway, a refused commit and a disk that fills leave it byte for byte as it was, and
-// the next start clears what a killed import left beside it.
+// the next start clears what a killed import left beside it. What the import puts in place is
+// whole: the file alone passes the engine's full check, in the journal every connection writes
+// it in, and it was flushed to the disk before it took the database's name.
 #include "ImportFixture.h"
+#include "Tracer.h"
 #include "WorkLeft.h"
 
 #include "common/DatabaseBackup.h"
@@ -12,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 
 using namespace veq;
 using namespace veq::import;
@@ -180,6 +184,90 @@ TEST_F(WholeFileTest, ADiskThatFillsWhileStoringSaysSoAndChangesNothing) {
     EXPECT_EQ(operatorFile(), before);
     EXPECT_EQ(leftBeside(), QStringList());
     importsBothAfterwards();
+}
+
+// A file the disk refused midway leaves nothing of itself in the database put in place, though the
+// engine had written part of it into the file already (a file larger than the engine's cache, here
+// made small), the files after it are there, and the database file alone, copied as the operator
+// copies it, is whole: it passes the full check and is in the rollback journal, with nothing
+// beside it that it needs.
+TEST_F(WholeFileTest, WhatTheImportPutsInPlaceIsWholeAfterAFileThatFailedMidway) {
+    {
+        ImportBatch batch(*db, folder.databasePath(), win::databaseKey());
+        db::Database& fresh = batch.session().database();
+        fresh.executeScript(QStringLiteral("PRAGMA cache_size = 10"));
+        const int pages = fresh.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        fresh.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 40));
+        const FileOutcome refused = batch.import(batch.examine(dirImp(), kSecond).state);
+        ASSERT_FALSE(refused.imported);
+        ASSERT_TRUE(refused.diskFull) << refused.message.toStdString();
+        fresh.execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        const ListedFile first = batch.examine(dirImp(), kFirst);
+        ASSERT_EQ(first.result, ListedFile::Result::Accepted) << first.message.toStdString();
+        ASSERT_TRUE(batch.import(first.state).imported);
+        db.reset();
+        batch.replace();
+    }
+    for (const char* beside : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QLatin1String(beside))) << beside;
+    const QString copy = QDir(folder.root()).filePath(QStringLiteral("copia.MDB"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), copy));
+    {
+        const auto copied = db::Database::openAsItIs(copy, win::databaseKey());
+        EXPECT_EQ(copied->scalar(QStringLiteral("PRAGMA journal_mode")).toString().toStdString(),
+                  "delete");
+        EXPECT_EQ(copied->integrityFault(db::Database::Check::Full).toStdString(), "");
+        EXPECT_EQ(copied->scalar(QStringLiteral("SELECT group_concat(DRAZAOSOCIL) FROM EMPRS"))
+                      .toString()
+                      .toStdString(),
+                  "Primeiro");
+        for (const char* table : {"TB_POSTOTANQU", "TB_POSTOTANQUCOMPR", "SUGESTOES"})
+            EXPECT_EQ(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                          .toInt(),
+                      0)
+                << table;
+    }
+    importsBothAfterwards();
+}
+
+// The new database is flushed to the disk after the last byte written into it and before it takes
+// the database's name, so that a power cut after the import is said done finds it whole (its own
+// saves are not flushed one by one). Seen from outside, under strace.
+TEST_F(WholeFileTest, TheNewDatabaseIsFlushedAfterItsLastWriteBeforeItTakesTheName) {
+    if (test::straceProgram().isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    db.reset();
+    const QString log = QDir(folder.root()).filePath(QStringLiteral("chamadas.log"));
+    QProcess import;
+    test::startTraced(import,
+                      {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
+                       QStringLiteral("-o"), log, QStringLiteral("-e"),
+                       QStringLiteral("trace=write,writev,pwrite64,pwritev,fsync,fdatasync,rename,"
+                                      "renameat,renameat2")},
+                      QStringLiteral(VEQ_IMPORT_UNTIL_KILLED),
+                      {QStringLiteral("--whole"), dirImp(), kFirst, kSecond});
+    ASSERT_TRUE(import.waitForFinished(120000));
+    ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    QFile traced(log);
+    ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+    const std::vector<test::TracedCall> calls = test::tracedCalls(traced.readAll());
+    const auto named = std::find_if(calls.begin(), calls.end(), [&](const test::TracedCall& c) {
+        return c.name.startsWith(QLatin1String("rename")) && c.path == folder.databasePath();
+    });
+    ASSERT_NE(named, calls.end()) << "the new database never took the name";
+    const QString built = named->from;
+    auto lastWrite = calls.end();
+    for (auto call = calls.begin(); call != named; ++call)
+        if (call->path == built && call->name.contains(QLatin1String("write")))
+            lastWrite = call;
+    ASSERT_NE(lastWrite, calls.end()) << "nothing was written into " << built.toStdString();
+    EXPECT_TRUE(
+        std::any_of(lastWrite, named,
+                    [&](const test::TracedCall& c) { return test::flushes(c) && c.path == built; }))
+        << built.toStdString() << " was not flushed after its last write";
+    db = folder.open();
+    EXPECT_EQ(count("EMPRS"), 2);
+    EXPECT_EQ(count("TB_POSTOTANQU"), 2000);
 }
 
 } // namespace

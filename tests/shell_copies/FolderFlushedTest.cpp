@@ -6,47 +6,8 @@
 #include "common/DatabaseBackup.h"
 #include "platform/win/Settings.h"
 
-#include <QRegularExpression>
-
 namespace veq::test {
 namespace {
-
-// One call of a start's trace that changes a folder's entries or flushes one.
-struct Call {
-    QString name;
-    QString path; // the entry it names (a rename's or a link's new name), or the file it flushes
-};
-
-// The calls of a trace taken with -y (a descriptor's path shown after it): the path a call names
-// is its last quoted one, taken from the folder of the descriptor before it when relative.
-std::vector<Call> callsOf(const QByteArray& trace) {
-    static const QRegularExpression call(QStringLiteral("^(?:\\d+ +)?([a-z0-9_]+)\\((.*)$"));
-    static const QRegularExpression quoted(
-        QStringLiteral("(?:(?:\\d+<([^>]*)>|AT_FDCWD), )?\"([^\"]*)\""));
-    static const QRegularExpression described(QStringLiteral("^\\d+<([^>]*)>"));
-    std::vector<Call> calls;
-    for (const QByteArray& raw : trace.split('\n')) {
-        const QRegularExpressionMatch line = call.match(QString::fromUtf8(raw));
-        if (!line.hasMatch())
-            continue;
-        Call found{line.captured(1), {}};
-        const QString arguments = line.captured(2);
-        if (found.name.startsWith(QLatin1String("fsync")) ||
-            found.name.startsWith(QLatin1String("fdatasync"))) {
-            found.path = described.match(arguments).captured(1);
-        } else {
-            QRegularExpressionMatchIterator it = quoted.globalMatch(arguments);
-            while (it.hasNext()) {
-                const QRegularExpressionMatch path = it.next();
-                found.path = QDir::isAbsolutePath(path.captured(2)) || path.captured(1).isEmpty()
-                                 ? path.captured(2)
-                                 : path.captured(1) + QLatin1Char('/') + path.captured(2);
-            }
-        }
-        calls.push_back(found);
-    }
-    return calls;
-}
 
 // The file followed.
 enum class Named {
@@ -97,7 +58,7 @@ TEST_P(FolderFlushed, RightAfterTheFileTakesItsName) {
                         "mkdirat,rmdir,fsync,fdatasync")},
         start);
     ASSERT_EQ(start.exitCode(), 0) << said.toStdString();
-    const std::vector<Call> calls = callsOf(bytesOf(log));
+    const std::vector<TracedCall> calls = tracedCalls(bytesOf(log));
     int namings = 0;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const bool naming = (calls[i].name.startsWith(QLatin1String("rename")) ||
@@ -109,8 +70,7 @@ TEST_P(FolderFlushed, RightAfterTheFileTakesItsName) {
         // Up to its folder's flush, only that folder's own entries change.
         bool flushed = false;
         for (std::size_t j = i + 1; j < calls.size() && !flushed; ++j) {
-            if (calls[j].name.startsWith(QLatin1String("fsync")) ||
-                calls[j].name.startsWith(QLatin1String("fdatasync"))) {
+            if (flushes(calls[j])) {
                 flushed = calls[j].path == folderOfFile;
                 continue;
             }

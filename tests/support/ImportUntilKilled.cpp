@@ -1,11 +1,12 @@
 // A small import process for the tests that end an import midway: runs a batch over the listed
 // files of a folder into the test program folder's database (found through the environment the
 // test passes on) and, once a few sections of the last file are read, says "MIDWAY" and waits to
-// be killed. With VEQ_IMPORT_WHOLE set it runs the batch to its end instead, the count of a
-// preloaded library's failures (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the call) started
-// before it begins, puts the new database in place as the import screen does, and says "IMPORTED".
+// be killed. With --whole it imports every file, puts the new database in place as the import
+// screen ends a batch and says "IMPORTED", for the tests that watch the whole import from outside;
+// VEQ_IMPORT_WHOLE set does the same, the count of a preloaded library's failures (FailFileCalls.cpp,
+// VEQ_FAIL_KILL: killed at the call) started before it begins.
 //
-//   import_until_killed <folder> <file name>...
+//   import_until_killed [--whole] <folder> <file name>...
 #include "import/BatchImport.h"
 #include "import/SubmissionImport.h"
 #include "platform/db/Database.h"
@@ -15,22 +16,26 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 
 using namespace veq;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    const bool armed = std::getenv("VEQ_IMPORT_WHOLE") != nullptr;
+    const bool asked = argc > 1 && std::strcmp(argv[1], "--whole") == 0;
+    const bool whole = armed || asked;
+    const int first = asked ? 2 : 1;
+    if (argc < first + 2)
         return 2;
-    const bool whole = std::getenv("VEQ_IMPORT_WHOLE") != nullptr;
     using Arm = void (*)();
-    if (const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "veq_fail_arm")); whole && arm)
+    if (const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "veq_fail_arm")); armed && arm)
         arm();
     auto current = db::Database::open(win::databasePath(), win::databaseKey());
     import::ImportBatch batch(*current, win::databasePath(), win::databaseKey());
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    for (int i = 2; i < argc; ++i) {
+    const QString folder = QString::fromLocal8Bit(argv[first]);
+    for (int i = first + 1; i < argc; ++i) {
         const import::ListedFile file = batch.examine(folder, QString::fromLocal8Bit(argv[i]));
         if (file.result != import::ListedFile::Result::Accepted)
             return 3;

@@ -2,13 +2,16 @@
 
 // strace, as the tests that watch a process of their own or break into it from outside run it.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <vector>
 
 namespace veq::test {
 
@@ -73,6 +76,58 @@ inline bool attachTracer(QProcess& tracer, qint64 pid, const QStringList& strace
     while (!traced(pid) && waited.elapsed() < 10000)
         QThread::msleep(5);
     return traced(pid);
+}
+
+// One call of a trace taken with -y (a descriptor's path shown after it).
+struct TracedCall {
+    QString name;
+    // The file a call on a descriptor acts on (a write, a flush); else the entry the call names
+    // (a rename's or a link's new name).
+    QString path;
+    // A rename's or a link's old name.
+    QString from;
+};
+
+// The calls of such a trace, in order: a call's paths are its quoted ones, taken from the folder
+// of the descriptor before each when relative; a call on a descriptor acts on the descriptor's.
+inline std::vector<TracedCall> tracedCalls(const QByteArray& trace) {
+    static const QRegularExpression call(QStringLiteral("^(?:\\d+ +)?([a-z0-9_]+)\\((.*)$"));
+    static const QRegularExpression quoted(
+        QStringLiteral("(?:(?:\\d+<([^>]*)>|AT_FDCWD), )?\"([^\"]*)\""));
+    static const QRegularExpression described(QStringLiteral("^\\d+<([^>]*)>"));
+    static const QRegularExpression onDescriptor(
+        QStringLiteral("^(fsync|fdatasync|write|writev|pwrite64|pwritev|pwritev2|ftruncate)$"));
+    std::vector<TracedCall> calls;
+    for (const QByteArray& raw : trace.split('\n')) {
+        const QRegularExpressionMatch line = call.match(QString::fromUtf8(raw));
+        if (!line.hasMatch())
+            continue;
+        TracedCall found{line.captured(1), {}, {}};
+        const QString arguments = line.captured(2);
+        if (onDescriptor.match(found.name).hasMatch()) {
+            found.path = described.match(arguments).captured(1);
+        } else {
+            QStringList paths;
+            QRegularExpressionMatchIterator it = quoted.globalMatch(arguments);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch path = it.next();
+                paths << (QDir::isAbsolutePath(path.captured(2)) || path.captured(1).isEmpty()
+                              ? path.captured(2)
+                              : path.captured(1) + QLatin1Char('/') + path.captured(2));
+            }
+            if (!paths.isEmpty()) {
+                found.path = paths.last();
+                found.from = paths.first();
+            }
+        }
+        calls.push_back(found);
+    }
+    return calls;
+}
+
+// Whether the call flushes its file (fsync, fdatasync).
+inline bool flushes(const TracedCall& call) {
+    return call.name == QLatin1String("fsync") || call.name == QLatin1String("fdatasync");
 }
 
 } // namespace veq::test

@@ -423,6 +423,12 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
     return db;
 }
 
+std::unique_ptr<Database> Database::openToBuild(const QString& path, const QString& key) {
+    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+    db->configure(Journal::Building);
+    return db;
+}
+
 std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QString& key) {
     std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READONLY), path));
     db->configure(Journal::None);
@@ -707,10 +713,22 @@ void Database::configure(Journal journal) {
     // itself, and between saves the file alone is the whole database (a copy of it is complete).
     // A file an earlier version kept in its write-ahead log is switched once, the log emptied into
     // it by the engine (the start reads in what a crash left there first).
-    executeScript(journal == Journal::Rollback
-                      ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; "
-                                       "PRAGMA synchronous = FULL;")
-                      : QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // A file being built beside the database keeps its saves in the engine's log without a
+    // flush: a crash discards it whole, and it is flushed once, whole, before it takes the name.
+    switch (journal) {
+    case Journal::Rollback:
+        executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; "
+                                     "PRAGMA synchronous = FULL;"));
+        break;
+    case Journal::Building:
+        executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
+                                     "PRAGMA synchronous = OFF;"));
+        break;
+    case Journal::AsItIs:
+    case Journal::None:
+        executeScript(QStringLiteral("PRAGMA foreign_keys = ON;"));
+        break;
+    }
     if (journal == Journal::None)
         return;
     const auto id = fileAt(path_);
@@ -725,6 +743,15 @@ void Database::configure(Journal journal) {
         count.saves = saves;
     ++count.connections;
     file_ = FileId{id->first, id->second};
+}
+
+void Database::finishBuilding() {
+    const QString mode = scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw EngineError(kUnexpectedEngineError,
+                          QStringLiteral("The database file '%1' kept its log (journal mode %2).")
+                              .arg(path_, mode))
+            .at({}, {}, EngineError::Refusal::Busy);
 }
 
 void Database::raise(int code, const QString& sql) const {

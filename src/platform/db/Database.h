@@ -81,6 +81,14 @@ public:
     // engine reads in what a save cut short left beside it (rolls a journal back, or reads a log
     // in) and nothing else changes: for the start's recovery, on a copy of its own.
     static std::unique_ptr<Database> openAsItIs(const QString& path, const QString& key);
+    // Opens a file the program builds beside the operator's database, which takes the
+    // database's name only once complete, closed and flushed to the disk (common::
+    // DatabaseReplacement::swap()): a crash before that leaves a file nothing reads, which the
+    // next start clears. Its saves go to the engine's log without synchronous writes (no page
+    // copied aside before it changes, nothing flushed until the replacement flushes the file),
+    // and still roll back whole. finishBuilding() before the close. Raises EngineError as open()
+    // does.
+    static std::unique_ptr<Database> openToBuild(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
     // Writes a copy of the database at `source` into the new file `target`, encrypted with
@@ -124,6 +132,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+    // For a connection of openToBuild(): empties the log into the file and switches the file to
+    // the rollback journal every other connection writes it in, so that it can take the
+    // database's name once closed. Raises EngineError when the engine could not; the file is then
+    // not to be put in place.
+    void finishBuilding();
 
     long long lastInsertRowId() const;
 
@@ -189,7 +203,7 @@ private:
     friend class Cursor;
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
-    enum class Journal { Rollback, AsItIs, None };
+    enum class Journal { Rollback, Building, AsItIs, None };
     void configure(Journal journal);
     // The checks of begin() and commit(): raises when the file under the name is not the one
     // this connection writes, as the program last left it.
