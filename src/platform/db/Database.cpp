@@ -190,14 +190,37 @@ EngineError::FailedCall failedCallOf(int code) {
     }
 }
 
-// What the system refuses now of a file made in `folder`: its permission to write, or, where every
-// entry for files (inode) on its disk is taken while bytes are left, no room (ENOSPC, as the
-// system told the engine's open that made it); 0 when nothing does.
+// What the system refuses now of a file made in `folder`, asked of the system itself with a file
+// that has no name (gone with its descriptor, so that nothing is left there, even after a kill):
+// the permission, the room, the user's quota, the entries for files (inodes), a medium protected
+// against writing, as a new file there meets them. On a disk that makes no such file: its
+// permission to write, or, where every entry for files on its disk is taken while bytes are left,
+// no room (ENOSPC, as the system told the engine's open that made it). 0 when nothing does.
 int refusalToMake(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
-    if (::access(name.constData(), W_OK) != 0)
+    const int probe = ::open(name.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     return fileEntriesTaken(folder) ? ENOSPC : 0;
+}
+
+// A file under the name of the journal the engine makes beside the database at `path` for each
+// save that this user may not write (another user's, in a folder shared as /tmp is): the error
+// the system gives for it; 0 when there is none, or it may be written. The engine, refused it for
+// writing, opens it for reading only, and its write then fails for no cause of the disk's.
+int journalRefused(const QString& path) {
+    const QByteArray name = QFile::encodeName(path + QStringLiteral("-journal"));
+    // Asked for the user the program's opens act as (the effective one).
+    if (::access(name.constData(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
 }
 
 // What the system refuses now of the database at `path` and the journal the engine makes beside
@@ -205,11 +228,12 @@ int refusalToMake(const QString& folder) {
 // the engine makes the journal; 0 when none does. Asked without opening them: closing a file of
 // the database in this process would drop the locks its connections hold on it.
 int refusalBeside(const QString& path) {
-    for (const char* suffix : {"", "-journal"}) {
-        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
-        if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
-            return errno;
-    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    if (const int error = journalRefused(path))
+        return error;
     return refusalToMake(QFileInfo(path).absolutePath());
 }
 
@@ -418,7 +442,22 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags, bool im
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
-    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+    sqlite3* handle = openWithKey(path, key, SQLITE_OPEN_READWRITE);
+    // The engine opens for reading only a file the system refused to open for writing (a disk
+    // that failed that open): a connection whose every save would be refused as a read-only
+    // database. Refused here, by what the system refuses now, if anything.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        const int error = refusalBeside(path);
+        sqlite3_close_v2(handle);
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' could be opened for reading "
+                                         "only.")
+                              .arg(path))
+            .at({}, {}, refusalOfSystemError(error))
+            .failingIn(EngineError::FailedCall::Other)
+            .withSystemError(error);
+    }
+    std::unique_ptr<Database> db(new Database(handle, path));
     db->configure(Journal::Rollback);
     return db;
 }
@@ -757,11 +796,21 @@ void Database::raise(int code, const QString& sql) const {
     }
     Refusal refusal = refusalOf(handle_, code);
     int systemError = systemErrorOf(handle_);
+    QString refusedFile;
     // As at an open: a file there that the engine could not open (its journal).
     if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) &&
         QFileInfo::exists(path_)) {
         systemError = refusalBeside(path_);
         refusal = refusalOfSystemError(systemError);
+    }
+    // A file of another's under the journal's name refused the save: that file is the cause,
+    // whatever the engine kept of its open for reading only.
+    if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR) {
+        if (const int error = journalRefused(path_)) {
+            systemError = error;
+            refusal = refusalOfSystemError(error);
+            refusedFile = path_ + QStringLiteral("-journal");
+        }
     }
     if (code == SQLITE_CONSTRAINT_NOTNULL)
         refusal = Refusal::MissingValue;
@@ -770,6 +819,7 @@ void Database::raise(int code, const QString& sql) const {
     EngineError error(
         kUnexpectedEngineError,
         QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
+    error.refusedBy(refusedFile);
     throw placed(std::move(error), refusal,
                  refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
                          (refusal != Refusal::Other ||
