@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         [&] {
             ++run;
             bench::BareDatabase bare;
-            bareExecute(bare.handle(),
-                        "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
+            bareExecute(bare.handle(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(bare.handle(),
                                "INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) VALUES "

@@ -66,8 +66,8 @@ JournalState journalState(const QString& journal) {
 // no crash's). Asked before any connection of this process holds the file: closing the
 // descriptor drops every lock this process holds on it.
 bool lockedByAnother(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     // The engine's lock bytes: the pending byte, the reserved byte and the shared range.
@@ -240,8 +240,7 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                                   "interrompida deixou ao lado do banco de dados \"%2\" sem nada "
                                   "dela: %3.\r\n%4 e abra o programa de novo. O banco de dados "
                                   "não foi alterado.")
-                       .arg(native(leftover_), native(path_),
-                            win::refusedWrite(leftover_, errno),
+                       .arg(native(leftover_), native(path_), win::refusedWrite(leftover_, errno),
                             win::remedyFor(leftover_, errno, win::FileAct::Write)));
         Settled settled;
         if (const int error = flushFolder(folder))
@@ -249,8 +248,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
         return settled;
     }
 
-    const QString suffix = kind_ == Kind::Journal ? QStringLiteral("-journal")
-                                                  : QStringLiteral("-wal");
+    const QString suffix =
+        kind_ == Kind::Journal ? QStringLiteral("-journal") : QStringLiteral("-wal");
     const QString index = path_ + QStringLiteral("-shm");
     // The file with what lay beside read in, in a copy of both beside the database.
     std::unique_ptr<DatabaseReplacement> readIn;
@@ -266,8 +265,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
                                   "%4")
                        .arg(native(leftover_), native(path_), e.description(), unchanged));
         }
-        for (const auto& [from, to] : {std::pair{path_, readIn->path()},
-                                       std::pair{leftover_, readIn->path() + suffix}}) {
+        for (const auto& [from, to] :
+             {std::pair{path_, readIn->path()}, std::pair{leftover_, readIn->path() + suffix}}) {
             bool reading = false;
             if (const int error = copyFlushed(from, to, nullptr, &reading)) {
                 const win::FileFailure failure{reading ? win::FileAct::Read : win::FileAct::Write,
@@ -340,8 +339,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     if (chosen == Way::LeftOut) {
         // Kept whole under dated names, never deleted: the index first (a log without its index
         // is still whole).
-        for (const auto& [from, to] : {std::pair{index, names.index},
-                                       std::pair{leftover_, names.leftover}}) {
+        for (const auto& [from, to] :
+             {std::pair{index, names.index}, std::pair{leftover_, names.leftover}}) {
             if (from == index && !indexThere)
                 continue;
             if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) !=
@@ -364,8 +363,8 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     // the file and the leftover as they lay are kept first, whole.
     const bool keepFirst = !known_ || afterDamage_ > 0;
     if (keepFirst) {
-        for (const auto& [from, to] : {std::pair{path_, names.file},
-                                       std::pair{leftover_, names.leftover}}) {
+        for (const auto& [from, to] :
+             {std::pair{path_, names.file}, std::pair{leftover_, names.leftover}}) {
             bool reading = false;
             if (const int error = copyFlushed(from, to, nullptr, &reading)) {
                 QFile::remove(names.file);
@@ -393,8 +392,9 @@ CrashLeftover::Settled CrashLeftover::settle(const QStringList& keys,
     }
     confirm(swapped.folderError);
     if (!swapped.ownership.isEmpty())
-        settled.notConfirmed += (settled.notConfirmed.isEmpty() ? QString() : QStringLiteral("\r\n")) +
-                                swapped.ownership;
+        settled.notConfirmed +=
+            (settled.notConfirmed.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+            swapped.ownership;
     if (keepFirst)
         settled.words = readInWords(names);
     return settled;
@@ -467,8 +467,7 @@ QString CrashLeftover::leftOutWords(const DatedNames& names, bool index) const {
                           "arquivo %4. Só ele guarda essas gravações, que voltam se ele for "
                           "posto, com o nome \"%5\", ao lado do banco de dados em que foram "
                           "feitas.")
-        .arg(native(path_), native(leftover_), why, aside,
-             QFileInfo(leftover_).fileName());
+        .arg(native(path_), native(leftover_), why, aside, QFileInfo(leftover_).fileName());
 }
 
 } // namespace veq::common

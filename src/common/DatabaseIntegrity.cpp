@@ -48,9 +48,17 @@ QString passedOverWords(const CopyBack& back) {
         for (const PassedCopy& passed : back.passed)
             if (passed.why == cause.why)
                 copies << passed.path;
-        if (!copies.isEmpty())
-            why << copiesNamed(copies) +
-                       QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many);
+        if (copies.isEmpty())
+            continue;
+        // Not recorded because the record cannot be read: that is what is said, not that the
+        // program did not take them.
+        const QString unread = cause.why == PassedOver::NotRecorded && !back.database.isEmpty()
+                                   ? unrecordedForWantOfTheRecord(back.database, copies.size() > 1)
+                                   : QString();
+        why << copiesNamed(copies) +
+                   (!unread.isEmpty()
+                        ? unread
+                        : QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many));
     }
     return why.join(QStringLiteral("; "));
 }

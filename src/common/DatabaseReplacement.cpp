@@ -32,12 +32,21 @@ QString datedName(const QFileInfo& database, const QString& suffix, const QDateT
                  n > 1 ? QStringLiteral("_%1").arg(n) : QString(), database.suffix(), suffix));
 }
 
+std::function<void(const QString&)>& onDatabaseReplaced() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 bool entryThere(const QString& path) {
     struct stat about {};
     return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
 }
 
 } // namespace
+
+void setOnDatabaseReplaced(std::function<void(const QString&)> hook) {
+    onDatabaseReplaced() = std::move(hook);
+}
 
 EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& now) {
     if (entryThere(databaseFile(databasePath)))
@@ -149,8 +158,8 @@ Swapped DatabaseReplacement::swapOver(const QStringList& leftBeside,
         for (const char* suffix : {"-journal", "-wal"}) {
             const QString beside = file + QLatin1String(suffix);
             struct stat about {};
-            if (::lstat(QFile::encodeName(beside).constData(), &about) == 0 &&
-                about.st_size > 0 && !leftBeside.contains(beside))
+            if (::lstat(QFile::encodeName(beside).constData(), &about) == 0 && about.st_size > 0 &&
+                !leftBeside.contains(beside))
                 throw win::RunTimeError(
                     win::kPathFileAccessError,
                     QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));
@@ -170,6 +179,8 @@ Swapped DatabaseReplacement::swapOver(const QStringList& leftBeside,
                 .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)))
             .failing({win::FileAct::Write, databasePath_, replaced.error});
     work_.reset();
+    if (onDatabaseReplaced())
+        onDatabaseReplaced()(databasePath_);
     // What lay beside the file it replaced is in the new file: a kill before this leaves it beside
     // the new file, which reads it in again to the same end.
     for (const QString& file : leftBeside)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,11 @@ int setAside(const EngineFilesLeft& left);
 // once they are set aside and a new database made): what they are, the names they are kept
 // under, and what a log that is not empty holds.
 QString engineFilesWords(const EngineFilesLeft& left, bool done = false);
+
+// Called with the database's file each time a replacement has put a new file in its place, so that
+// what the running program holds on the file (its lock against a second instance) goes to the new
+// one; none by default.
+void setOnDatabaseReplaced(std::function<void(const QString& databaseFile)> hook);
 
 // A new station database built beside the operator's and put in its place only when complete.
 // It is built in a folder of the program's own beside the database's file (a link in the

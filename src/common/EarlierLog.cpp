@@ -119,8 +119,8 @@ LogFrames logBeside(const QString& databasePath) {
 // The digest of the file at `path`, whole; or, with `named` and `pageSize`, of only its first
 // `pages` pages that `named` does not hold (none when the file holds fewer). Empty when it cannot
 // be read.
-QByteArray digestOf(const QString& path, const QSet<quint32>* named = nullptr,
-                    quint32 pageSize = 0, qint64 pages = 0) {
+QByteArray digestOf(const QString& path, const QSet<quint32>* named = nullptr, quint32 pageSize = 0,
+                    qint64 pages = 0) {
     FileDigest digest;
     if (!named)
         return digest.addFile(path) ? digest.hex() : QByteArray();
@@ -170,8 +170,7 @@ EarlierLogOwner earlierLogOwner(const QString& databasePath) {
         QSet<quint32> named;
         for (qint64 i = 0; i < record.mark->frames; ++i)
             named.insert(log.pages[std::size_t(i)]);
-        if (digestOf(database, &named, log.pageSize, record.mark->pages) ==
-            record.mark->untouched)
+        if (digestOf(database, &named, log.pageSize, record.mark->pages) == record.mark->untouched)
             return EarlierLogOwner::File;
     }
     return EarlierLogOwner::Another;

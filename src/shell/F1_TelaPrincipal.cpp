@@ -2,6 +2,7 @@
 
 #include "common/ChosenStatement.h"
 #include "common/DatabaseIntegrity.h"
+#include "common/DatabaseReplacement.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
@@ -64,6 +65,8 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
 F1_TelaPrincipal::~F1_TelaPrincipal() {
     // However the program ends, the lock goes last.
     fecharConexoes();
+    if (trava_)
+        common::setOnDatabaseReplaced({});
     trava_.reset();
 }
 
@@ -230,15 +233,27 @@ bool F1_TelaPrincipal::tomarTrava() {
     // one file take one lock. A link that leads nowhere is named by the start, with the
     // database; until then the lock is the data folder's.
     QString lockFolder = folder;
+    QString databaseFile;
     try {
         const QFileInfo file(common::databaseFile(win::databasePath()));
-        if (file.dir().exists())
+        if (file.dir().exists()) {
             lockFolder = file.absolutePath();
+            databaseFile = file.filePath();
+        }
     } catch (const win::RunTimeError&) {
     }
     trava_ = std::make_unique<InstanceLock>(QDir(lockFolder).filePath(kLockFileName));
     switch (trava_->take()) {
     case InstanceLock::Result::Taken:
+        // The file itself too, whatever other name it has; and every file the program puts in
+        // its place after it.
+        if (!databaseFile.isEmpty() &&
+            trava_->takeDatabase(databaseFile) == InstanceLock::Result::HeldByAnother)
+            break;
+        common::setOnDatabaseReplaced([this](const QString& file) {
+            if (trava_ && trava_->takeDatabase(file) != InstanceLock::Result::Taken)
+                qWarning("the database put in place is held by another instance");
+        });
         return true;
     case InstanceLock::Result::FolderNotWritable:
         trava_.reset();
@@ -251,6 +266,18 @@ bool F1_TelaPrincipal::tomarTrava() {
         return false;
     case InstanceLock::Result::HeldByAnother:
         break;
+    }
+    if (!trava_->databaseHeld().isEmpty()) {
+        // Opened by another name: a data folder whose database is this very file.
+        ui::MsgBox(QStringLiteral("O programa VEQ já está aberto e usa este banco de dados: o "
+                                  "arquivo \"%1\" está aberto nele, com este nome ou com outro "
+                                  "(de outra pasta de dados, cujo banco de dados é este mesmo "
+                                  "arquivo).\r\nUse a janela que já está aberta; para abrir o "
+                                  "programa de novo, feche-a antes.")
+                       .arg(QDir::toNativeSeparators(trava_->databaseHeld())),
+                   ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        trava_.reset();
+        return false;
     }
     const QString holder = trava_->holder();
     ui::MsgBox(QStringLiteral("O programa VEQ já está aberto%1 e usa este banco de dados: a trava "

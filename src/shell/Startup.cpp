@@ -1,12 +1,12 @@
 #include "shell/Startup.h"
 
 #include "carryover/CarryOver.h"
+#include "common/CrashLeftover.h"
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
-#include "common/FolderFlush.h"
-#include "common/CrashLeftover.h"
 #include "common/EarlierLog.h"
+#include "common/FolderFlush.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -566,6 +566,9 @@ QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged)
                               "antes): ela também está danificada, e partes dela não podem ser "
                               "lidas.");
     const std::optional<qint64> written = common::recordedSize(path, copy);
+    if (const QString unread = common::unrecordedForWantOfTheRecord(path);
+        !written && !unread.isEmpty())
+        return QStringLiteral("essa cópia%1.").arg(unread);
     if (!written)
         return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
                               "como as de outro computador ou de uma versão anterior): ele não "
@@ -1250,7 +1253,8 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
         // A refusal after this start restored a copy says so: the database is that copy now.
-        if (result.restoredFrom.isEmpty() || e.description().contains(restoredNow(result.restoredFrom)))
+        if (result.restoredFrom.isEmpty() ||
+            e.description().contains(restoredNow(result.restoredFrom)))
             throw;
         throw win::RunTimeError(
             e.number(), e.description() +

@@ -410,8 +410,8 @@ TEST_F(DatabaseTest, AFileReplacedUnderTheConnectionRefusesTheNextSave) {
                        SQLITE_OK);
              const QByteArray bytes = key.toUtf8();
              sqlite3_key(other, bytes.constData(), bytes.size());
-             EXPECT_EQ(sqlite3_exec(other, "UPDATE M SET T = 'outro programa' WHERE K = 1",
-                                    nullptr, nullptr, nullptr),
+             EXPECT_EQ(sqlite3_exec(other, "UPDATE M SET T = 'outro programa' WHERE K = 1", nullptr,
+                                    nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(other);
          },

@@ -50,7 +50,8 @@ TEST_F(SaveCutShort, IsUndoneAfterTheFileAndItsJournalAreKeptWhole) {
     EXPECT_TRUE(bytesOf(QDir(folder.dataDir()).filePath(kept[0])) == fileAsItLay);
     EXPECT_TRUE(bytesOf(QDir(folder.dataDir()).filePath(kept[1])) == journalAsItLay);
     const QString said = dialogs->shown().back().prompt;
-    EXPECT_TRUE(said.contains(native(QDir(folder.dataDir()).filePath(kept[0])))) << said.toStdString();
+    EXPECT_TRUE(said.contains(native(QDir(folder.dataDir()).filePath(kept[0]))))
+        << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("dê ao arquivo"))) << said.toStdString();
 }
 
@@ -77,8 +78,8 @@ TEST_F(SaveCutShort, ABackupCopiedOverTheFileIsKeptWholeAsTheWayBack) {
     const QStringList kept = interrupted();
     ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString();
     EXPECT_TRUE(bytesOf(QDir(folder.dataDir()).filePath(kept[0])) == backup);
-    EXPECT_TRUE(dialogs->shown().back().prompt.contains(
-        native(QDir(folder.dataDir()).filePath(kept[0]))));
+    EXPECT_TRUE(
+        dialogs->shown().back().prompt.contains(native(QDir(folder.dataDir()).filePath(kept[0]))));
 }
 
 } // namespace

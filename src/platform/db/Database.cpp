@@ -953,8 +953,7 @@ bool Database::writesAlone(sqlite3_stmt* stmt) const {
     return file_ && sqlite3_get_autocommit(handle_) != 0 && !sqlite3_stmt_readonly(stmt);
 }
 
-template <typename Run>
-int Database::asOneSave(sqlite3_stmt* stmt, Run run) {
+template <typename Run> int Database::asOneSave(sqlite3_stmt* stmt, Run run) {
     if (!writesAlone(stmt))
         return run();
     begin();

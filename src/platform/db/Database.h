@@ -165,15 +165,15 @@ public:
     // reads it: nothing is written to it or beside it. Raises EngineError as open() does.
     static QString integrityFaultAsItLies(const QString& path, const QString& key);
     // What the log beside the database at `path` ("-wal"), left by a version of the program that
-    // kept its saves there and stopped without closing the database, holds: the saves the engine finished there (commits). The
-    // engine reads them into the database when it opens it with the log beside it, frame by frame
-    // from the log's beginning, up to the first frame that is not whole; the saves after such a
-    // frame (a damaged one, in the middle of the log) it never reads, and it removes the log. A
-    // log cut inside a save, or holding only what a save began, holds none; so does a missing,
-    // empty or unreadable one. A log whose header the engine does not take (its magic, version,
-    // page size or salt damaged) it reads none of: the whole saves of its frames, which check among
-    // themselves, count as after the damage. Reads the log alone, without the key (the engine's
-    // own checksums).
+    // kept its saves there and stopped without closing the database, holds: the saves the engine
+    // finished there (commits). The engine reads them into the database when it opens it with the
+    // log beside it, frame by frame from the log's beginning, up to the first frame that is not
+    // whole; the saves after such a frame (a damaged one, in the middle of the log) it never reads,
+    // and it removes the log. A log cut inside a save, or holding only what a save began, holds
+    // none; so does a missing, empty or unreadable one. A log whose header the engine does not take
+    // (its magic, version, page size or salt damaged) it reads none of: the whole saves of its
+    // frames, which check among themselves, count as after the damage. Reads the log alone, without
+    // the key (the engine's own checksums).
     struct LogSaves {
         int read = 0;        // the saves the engine reads
         int afterDamage = 0; // whole saves after a frame that is not whole, which it does not
@@ -197,8 +197,7 @@ private:
     // Whether `stmt` writes the file outside a transaction: run as one save (asOneSave()), so that
     // every write passes the checks of begin() and commit().
     bool writesAlone(sqlite3_stmt* stmt) const;
-    template <typename Run>
-    int asOneSave(sqlite3_stmt* stmt, Run run);
+    template <typename Run> int asOneSave(sqlite3_stmt* stmt, Run run);
 
     sqlite3* handle_ = nullptr;
     QString path_;

@@ -595,11 +595,7 @@ QString markAgainstWriting(const QString& path, bool folder) {
              native(path));
 }
 
-namespace {
-// The owner of `file` when it is another user's and lies in a shared folder that lets each user
-// replace or remove only their own files (sticky, as /tmp is): their login name (or number);
-// empty otherwise.
-QString anotherUsersInASharedFolder(const QString& file) {
+QString ownerInASharedFolder(const QString& file) {
     struct stat folder {};
     struct stat entry {};
     if (::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) != 0 ||
@@ -610,7 +606,6 @@ QString anotherUsersInASharedFolder(const QString& file) {
         return QString::fromLocal8Bit(owner->pw_name);
     return QString::number(entry.st_uid);
 }
-} // namespace
 
 QString refusedWrite(const QString& name, int error) {
     const QString file = replacedFile(name);
@@ -637,7 +632,7 @@ QString refusedWrite(const QString& name, int error) {
             return link + theFile + QLatin1Char(' ') + mark;
         if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
             return link + theFolder + comma + QLatin1Char(' ') + mark;
-        if (const QString owner = anotherUsersInASharedFolder(file); !owner.isEmpty())
+        if (const QString owner = ownerInASharedFolder(file); !owner.isEmpty())
             return link + QStringLiteral("%1 é do usuário \"%2\", e %3%4 é compartilhada de "
                                          "modo que cada usuário só pode substituir ou apagar os "
                                          "próprios arquivos nela")
@@ -701,6 +696,15 @@ QString refusedRead(const QString& name, int error) {
                        "esse arquivo é um atalho (link simbólico) para o arquivo \"%1\", "
                        "e o seu usuário não tem permissão para lê-lo")
                 .arg(native(file));
+        // Another user's file: whose it is, as that user is the one who may let it be read.
+        if (struct stat entry{}; ::lstat(QFile::encodeName(file).constData(), &entry) == 0 &&
+                                 entry.st_uid != ::geteuid()) {
+            const passwd* owner = ::getpwuid(entry.st_uid);
+            return QStringLiteral("esse arquivo é do usuário \"%1\", e o seu usuário não tem "
+                                  "permissão para lê-lo")
+                .arg(owner ? QString::fromLocal8Bit(owner->pw_name)
+                           : QString::number(entry.st_uid));
+        }
         return QStringLiteral("o seu usuário não tem permissão para ler esse arquivo");
     }
     case ENOENT:
@@ -719,11 +723,13 @@ QString refusedRead(const QString& name, int error) {
 
 QString remedyFor(const QString& name, int error, FileAct act) {
     // Entries for files, not bytes, ran out where the file was to be made.
-    if (error == ENOSPC && wantOfRoom(error, QFileInfo(name).absolutePath()) == WantOfRoom::Entries)
+    if (error == ENOSPC &&
+        wantOfRoom(error, QFileInfo(name).isDir() ? name : QFileInfo(name).absolutePath()) ==
+            WantOfRoom::Entries)
         return QString::fromUtf8(kNoEntriesRemedy);
     if (!refusesPermission(error))
         return remedyFor(error, act);
-    if (act == FileAct::Write && !anotherUsersInASharedFolder(replacedFile(name)).isEmpty())
+    if (act == FileAct::Write && !ownerInASharedFolder(replacedFile(name)).isEmpty())
         return QStringLiteral("Peça a esse usuário (ou ao administrador do computador) que tire "
                               "esse arquivo dessa pasta ou passe a posse dele ao seu usuário");
     // The words before named the folder the user may not enter, or what the user may not do.

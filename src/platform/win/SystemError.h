@@ -114,6 +114,11 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
 // that lifts the mark; empty when it bears neither mark.
 QString markAgainstWriting(const QString& path, bool folder);
 
+// The owner of the file `file` (never through a link) when it is another user's and lies in a
+// folder shared so that each user may replace or remove only their own files there (sticky, as
+// /tmp is): their login name (or number); empty otherwise.
+QString ownerInASharedFolder(const QString& file);
+
 // The operator's words for a write of the file named `name` that the system refused with the
 // error number `error`, for a sentence that names `name` or its folder ("Não foi possível gravar
 // o arquivo X: %1."): the file or folder that refused and why (a file marked immutable or
