@@ -406,16 +406,18 @@ void tellNotCounted(const QStringList& copies, NotCounted why, const QString& fo
         words =
             one ? QStringLiteral(
                       "A cópia do banco de dados abaixo, feita pelo programa, não é mais "
-                      "a que ele gravou: o que ela contém mudou, embora o tamanho e a "
-                      "data sejam os mesmos (um disco com defeito faz isso), e ela pode "
-                      "estar danificada.\r\n%1\r\nO programa não a conta mais entre as "
+                      "a que ele gravou: o que ela contém mudou, embora o arquivo e o "
+                      "tamanho sejam os mesmos (um disco com defeito faz isso, ou outro "
+                      "programa gravou sobre ela), e ela pode estar danificada.\r\n%1\r\nO "
+                      "programa não a conta mais entre as "
                       "%2 cópias que guarda e não a apaga. Verifique o disco da pasta "
                       "\"%3\" e, se a cópia não servir, apague-a. O programa não avisará "
                       "de novo sobre ela.")
                 : QStringLiteral("As cópias do banco de dados abaixo, feitas pelo programa, não "
-                                 "são mais as que ele gravou: o que elas contêm mudou, embora o "
-                                 "tamanho e a data sejam os mesmos (um disco com defeito faz "
-                                 "isso), e elas podem estar danificadas.\r\n%1\r\nO programa não "
+                                 "são mais as que ele gravou: o que elas contêm mudou, embora os "
+                                 "arquivos e os tamanhos sejam os mesmos (um disco com defeito faz "
+                                 "isso, ou outro programa gravou sobre elas), e elas podem estar "
+                                 "danificadas.\r\n%1\r\nO programa não "
                                  "as conta mais entre as %2 cópias que guarda e não as apaga. "
                                  "Verifique o disco da pasta \"%3\" e apague as que não servirem. "
                                  "O programa não avisará de novo sobre elas.");
@@ -444,12 +446,13 @@ qint64 modifiedOf(const struct stat& about) {
     return qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
 }
 
-// How a copy the record names stands, looked at without being read.
+// How a copy the record names stands, looked at without being read. Never by its time: a disk
+// may keep it to the second, or two seconds, and a file written over within it keeps it.
 enum class Standing {
     Gone,   // no file of its size under its name: deleted, or another file, never its bytes
-    Same,   // the very file the program wrote, of the same size and write time
-    Unsure, // a file of its size under its name, another one or written since (a data folder
-            // copied back from a backup or moved to another disk): only its bytes can tell
+    Same,   // the very file the program wrote (its device and inode), of the same size
+    Unsure, // a file of its size under its name, another one (a data folder copied back from a
+            // backup or moved to another disk): only its bytes can tell
 };
 
 Standing standingOf(const QDir& folder, const TakenCopy& copy) {
@@ -458,8 +461,7 @@ Standing standingOf(const QDir& folder, const TakenCopy& copy) {
         !S_ISREG(about.st_mode) || about.st_size != copy.size)
         return Standing::Gone;
     return (unsigned long long)about.st_dev == copy.device &&
-                   (unsigned long long)about.st_ino == copy.inode && copy.modified >= 0 &&
-                   modifiedOf(about) == copy.modified
+                   (unsigned long long)about.st_ino == copy.inode
                ? Standing::Same
                : Standing::Unsure;
 }
@@ -816,8 +818,8 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
             foundAs(copy, about);
             copy.changed = digest != copy.digest;
             if (copy.changed) {
-                // The same file, size and time, other bytes: a failing medium, which the
-                // operator is told of (a copy written since or made again is theirs).
+                // The same file and size, other bytes: a failing medium, or a write over it, which
+                // the operator is told of (a copy made again under its name is theirs).
                 if (standings[k] == Standing::Same)
                     changed << folder.filePath(copy.name);
                 continue;

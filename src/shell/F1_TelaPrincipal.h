@@ -54,9 +54,10 @@ public:
     inline static const QColor kCorNormal{144, 48, 0};
     inline static const QColor kCorDestaque{0, 0, 128};
 
-    // The export driver: exports the statement `key` into the folder of Dir1, then merges and
-    // offers the dispatch. The statement list calls it with the key of its own row.
-    void exportar(const common::StatementKey& key);
+    // The export driver: exports the statement chosen into the folder of Dir1, then merges and
+    // offers the dispatch, whose e-mail goes only while it is still that statement (else the
+    // words end with `oQueFazer`). The statement list calls it with the statement of its own row.
+    void exportar(const common::ChosenStatement& escolhida, const QString& oQueFazer);
     // The export panel's Exportar: exports the statement confirmed in the selection frame.
     void cmdExportar_Click();
     // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes

@@ -195,8 +195,9 @@ TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers)
 }
 
 // A copy counts as the program's while it holds the bytes the program wrote. Written over in place
-// by the operator (the same file, other bytes, another write time), it is theirs: no longer
-// counted nor ever deleted, and nothing to tell. Made again under its name with the same bytes
+// (the same file, other bytes): no longer counted nor ever deleted, and the operator is told once,
+// whatever its write time says (a disk may keep it to the second): a failing disk and a write over
+// it look alike. Made again under its name with the same bytes
 // (written beside and renamed over it, as rsync does when a backup is copied back), it is still
 // the program's copy: counted, and pruned in its turn.
 TEST_F(DatabaseBackup, ACopyCountsWhileItHoldsTheBytesTheProgramWrote) {
@@ -233,7 +234,9 @@ TEST_F(DatabaseBackup, ACopyCountsWhileItHoldsTheBytesTheProgramWrote) {
     EXPECT_EQ(common::takenBackups(path), made.mid(3));
     EXPECT_EQ(common::databaseBackups(path), QStringList{made.at(1)} + made.mid(3));
     EXPECT_EQ(bytesOf(made.at(1)), writtenOver);
-    EXPECT_EQ(told, QStringList());
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(made.at(1))));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("ou outro programa gravou sobre ela")));
 }
 
 // A failing medium changes a copy's bytes and leaves its size and time: the copy is no longer one

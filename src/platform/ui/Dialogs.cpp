@@ -84,19 +84,30 @@ QWidget* boxParent() {
     return callerOf(nullptr);
 }
 
+namespace {
+quint64 boxCount = 0;
+} // namespace
+
+quint64 boxesShown() {
+    return boxCount;
+}
+
 MsgResult MsgBox(const QString& prompt, int style, const QString& title) {
+    ++boxCount;
     const BoxOfAForm box;
     return dialogs().msgBox(prompt, style, title);
 }
 
 MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
                             const QString& details) {
+    ++boxCount;
     const BoxOfAForm box;
     return dialogs().msgBoxWithDetails(prompt, style, title, details);
 }
 
 MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
                          const QString& list) {
+    ++boxCount;
     const BoxOfAForm box;
     return dialogs().msgBoxWithList(prompt, style, title, list);
 }
