@@ -33,8 +33,8 @@ namespace {
 using import::ui::frmImportacao;
 using import::ui::frmImportacaoDir;
 
-const QString kReplacedWords = QStringLiteral(
-    "foi trocado por outro, ou tirado de lá, enquanto o programa estava aberto");
+const QString kReplacedWords =
+    QStringLiteral("foi trocado por outro, ou tirado de lá, enquanto o programa estava aberto");
 const QString kOpenAgain = QStringLiteral("Feche o programa e abra-o de novo");
 
 // The file at `from` copied to `to` by another program, as the operator copies it (a process of
@@ -56,9 +56,9 @@ enum class Act {
 };
 
 const char* nameOf(Act act) {
-    static const char* const names[] = {"FormOk",     "EstablishmentRecord", "Deletion",
-                                        "ExportMark", "MailStatus",          "ImportEnd",
-                                        "Restore",    "Rekey"};
+    static const char* const names[] = {
+        "FormOk",     "EstablishmentRecord", "Deletion", "ExportMark",
+        "MailStatus", "ImportEnd",           "Restore",  "Rekey"};
     return names[int(act)];
 }
 
@@ -236,8 +236,7 @@ protected:
         QFile::remove(copy);
         copyAsTheOperatorDoes(folder.databasePath(), copy);
         auto read = db::Database::openAsItLies(copy, win::databaseKey());
-        return {read->integrityFault(db::Database::Check::Full),
-                read->scalar(query).toString()};
+        return {read->integrityFault(db::Database::Check::Full), read->scalar(query).toString()};
     }
 
     // The boxes shown from `from` on.
@@ -280,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Each, EverySave,
 
 // How the file under the database's name changed after the program's last save.
 enum class Change {
-    RenamedOver,  // an older copy copied beside it and renamed over it
-    CopiedInPlace, // an older copy's bytes written over it in place
+    RenamedOver,          // an older copy copied beside it and renamed over it
+    CopiedInPlace,        // an older copy's bytes written over it in place
     AnotherProgramsWrite, // another program changed a row: no replacement
 };
 
@@ -348,7 +347,7 @@ TEST_P(ChangedUnderTheProgram, RefusesTheNextSaveWhenReplacedAndSavesNothingElse
         EXPECT_TRUE(dialogs->allShown());
         EXPECT_EQ(held, answer);
         EXPECT_EQ(inACopyOfTheFileAlone(QStringLiteral("SELECT DRAZAOSOCIL FROM EMPRS WHERE "
-                                                        "NMUNCP = 100 AND NSEQNC = 25"))
+                                                       "NMUNCP = 100 AND NSEQNC = 25"))
                       .second,
                   act == Act::Deletion || act == Act::ImportEnd
                       ? QString()
@@ -375,8 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Act::Deletion, Act::ExportMark, Act::ImportEnd,
                                          Act::EstablishmentRecord)),
     [](const auto& info) {
-        return std::string(nameOf(std::get<0>(info.param))) + "_" +
-               nameOf(std::get<1>(info.param));
+        return std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
     });
 
 } // namespace

@@ -1,8 +1,8 @@
 // A dated copy is taken only of a database the engine's check finds sound: a page damaged inside
 // the database (a failing disk) is told by the start's full check, before an import, an upgrade or
-// a re-key builds on it, with the way back to the newest copy that serves; no copy of it is taken and none is pruned, so
-// the words keep naming that copy once its first page is damaged too, and following them brings
-// back every row that copy was taken with.
+// a re-key builds on it, with the way back to the newest copy that serves; no copy of it is taken
+// and none is pruned, so the words keep naming that copy once its first page is damaged too, and
+// following them brings back every row that copy was taken with.
 #include "DatabaseWorkFixture.h"
 
 #include "common/DatabaseBackup.h"
@@ -87,9 +87,10 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
         ASSERT_TRUE(allBoxesShown());
         EXPECT_FALSE(common::state().dbform);
         app::installHooks(*screen);
-        dialogs->expectMessageContaining(QStringLiteral("O banco de dados não está aberto"),
-                                         ui::Ok, ui::OkCancel | ui::Critical,
-                                         QStringLiteral("Atenção"));
+        dialogs->expectInput(QStringLiteral("Digite a senha:"),
+                             win::Settings::value(win::SettingKey::ImportAccessCode));
+        dialogs->expectMessageContaining(QStringLiteral("O banco de dados não está aberto"), ui::Ok,
+                                         ui::OkCancel | ui::Critical, QStringLiteral("Atenção"));
         QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
         settle();
         EXPECT_TRUE(dialogs->allShown());

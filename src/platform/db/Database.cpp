@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/EngineFile.h"
+#include "platform/db/OwnFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -397,7 +398,48 @@ std::optional<std::pair<unsigned long long, unsigned long long>> fileAt(const QS
 // The count kept in the file: the application id, as an unsigned number of 32 bits.
 constexpr long long kSaveCountSpan = 1LL << 32;
 
+// The file each name the program's connections write through stands for (the one the first of
+// them found there) and how many hold it; and what each connection holds: its file, the name it
+// counts under, or none when it was opened on a name another file had taken meanwhile (renamed
+// over it while the program had it open). Those write nothing: the program's other connections
+// still show the file it opened. Under saveCountsMutex.
+using FileKey = std::pair<unsigned long long, unsigned long long>;
+struct NamedFile {
+    FileKey file;
+    int connections = 0;
+};
+std::map<QString, NamedFile> namedFiles;
+struct Held {
+    FileKey file;
+    QString name; // empty: opened on another file than the program's other connections show
+};
+std::map<const Database*, Held> held;
+
 } // namespace
+
+void requireOwnFile(Database& db) {
+    Held own;
+    {
+        const std::lock_guard lock(saveCountsMutex);
+        const auto found = held.find(&db);
+        if (found == held.end())
+            return;
+        own = found->second;
+    }
+    const auto now = fileAt(db.path());
+    bool same = !own.name.isEmpty() && now && *now == own.file;
+    if (same) {
+        const long long saves = db.scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+        const std::lock_guard lock(saveCountsMutex);
+        same = saves == saveCounts[own.file].saves;
+    }
+    if (!same)
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' was replaced or removed while "
+                                         "the program had it open.")
+                              .arg(db.path()))
+            .at({}, {}, EngineError::Refusal::Replaced);
+}
 
 Database::~Database() {
     if (inTransaction_)
@@ -408,6 +450,12 @@ Database::~Database() {
         const auto found = saveCounts.find({file_->device, file_->inode});
         if (found != saveCounts.end() && --found->second.connections <= 0)
             saveCounts.erase(found);
+        if (const auto own = held.find(this); own != held.end()) {
+            const auto named = namedFiles.find(own->second.name);
+            if (named != namedFiles.end() && --named->second.connections <= 0)
+                namedFiles.erase(named);
+            held.erase(own);
+        }
     }
 }
 
@@ -764,6 +812,15 @@ void Database::configure(Journal journal) {
         count.saves = saves;
     ++count.connections;
     file_ = FileId{id->first, id->second};
+    const QString name = QFileInfo(path_).absoluteFilePath();
+    NamedFile& named = namedFiles[name];
+    if (named.connections > 0 && named.file != *id) {
+        held[this] = {*id, QString()};
+        return;
+    }
+    named.file = *id;
+    ++named.connections;
+    held[this] = {*id, name};
 }
 
 void Database::raise(int code, const QString& sql) const {
@@ -931,21 +988,7 @@ void Database::commit() {
 }
 
 void Database::requireOwnFile() {
-    if (!file_)
-        return;
-    const auto now = fileAt(path_);
-    bool own = now && now->first == file_->device && now->second == file_->inode;
-    if (own) {
-        const long long saves = scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
-        const std::lock_guard lock(saveCountsMutex);
-        own = saves == saveCounts[{file_->device, file_->inode}].saves;
-    }
-    if (!own)
-        throw EngineError(kCannotOpenDatabase,
-                          QStringLiteral("The database file '%1' was replaced or removed while "
-                                         "the program had it open.")
-                              .arg(path_))
-            .at({}, {}, EngineError::Refusal::Replaced);
+    db::requireOwnFile(*this);
 }
 
 bool Database::writesAlone(sqlite3_stmt* stmt) const {
