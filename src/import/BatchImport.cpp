@@ -10,6 +10,7 @@
 #include "import/RowImport.h"
 #include "import/TextLines.h"
 #include "platform/db/Database.h"
+#include "platform/db/OwnFile.h"
 #include "platform/win/RunTimeError.h"
 
 #include <QDir>
@@ -238,6 +239,9 @@ ImportBatch::ImportBatch(db::Database& current, const QString& databasePath, con
     // Told before any file is read: the database is replaced only after its dated copy, and no
     // copy is taken of a damaged one.
     common::requireSound(current);
+    // Nor when the file under the database's name is no longer the one the program opened (a copy
+    // put in its place meanwhile).
+    db::requireOwnFile(current);
     replacement_ = std::make_unique<common::DatabaseReplacement>(databasePath, key);
     db_ = db::Database::openToBuild(replacement_->path(), key);
     // The tables that belong to no statement keep their rows.

@@ -1,15 +1,15 @@
 // A disk that refuses the program, for every act the operator's work makes on a file or a folder
-// (the data folder made, the database read and written, the private copy of a crash's log, the
-// export, the printout, the settings, the lock) and every cause a disk gives (no permission, no
-// room, the user's quota, a read-only medium, a failing device): the calls of the act fail in
-// this very process (support/FailFileCalls.cpp, linked into this program) as such a disk fails
-// them, from the first on, and the operator is told once, in words that name the act, the place
-// and the cause the system gave, with what to do about that cause.
+// (the data folder made, the database read and written, the copy of the database and of the
+// journal a save cut short left beside it, the export, the printout, the settings, the lock) and
+// every cause a disk gives (no permission, no room, the user's quota, a read-only medium, a failing
+// device): the calls of the act fail in this very process (support/FailFileCalls.cpp, linked into
+// this program) as such a disk fails them, from the first on, and the operator is told once, in
+// words that name the act, the place and the cause the system gave, with what to do about that
+// cause.
 #include "FailedCalls.h"
 #include "FileBytes.h"
 #include "FullStatement.h"
 #include "ShellFixture.h"
-#include "common/EarlierLog.h"
 
 #include "export/ui/MailSettingsDialog.h"
 #include "platform/mail/MailSession.h"
@@ -36,8 +36,8 @@ enum class Act {
     MakeDataFolder, // the start makes the data folder
     ReadDatabase,   // the start reads the database
     WriteDatabase,  // the export marks the statement as exported
-    ReadForCopy,    // the start reads the database to copy it with a crash's log
-    WriteCopy,      // ... and writes that copy beside it
+    ReadForCopy,    // the start reads the database to copy it with a save cut short's journal
+    WriteCopy,      // ... and writes that copy beside it, where the journal is read in
     Export,         // the statement list's Exportar writes the export folder's files
     Print,          // the statement list's Imprimir writes the memorial's PDF file
     Settings,       // the e-mail settings dialog's OK writes the settings file
@@ -138,22 +138,30 @@ protected:
     }
     QString database() const { return win::databasePath(); }
 
-    // The files a program killed while it had saved a statement leaves: the database and its log
-    // holding that save, and the log's index.
-    void leaveACrashLog() {
-        const char* const suffixes[] = {"", "-wal", "-shm"};
-        QByteArray files[3];
-        // The program's own log: the record ties it to the file as the program's connections do.
+    // The files a program killed inside a save leaves: the database with pages of that save
+    // written into it, and the journal holding the pages they overwrote. The save spills its pages
+    // into the file before it ends (a cache of two pages); the files are taken as they lie then,
+    // and put back once the connection has undone it.
+    void leaveASaveCutShort() {
+        QByteArray file;
+        QByteArray journal;
         {
             auto db = folder.open();
-            db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
-                                       "VALUES (301, 7, 'POSTO GRAVADO ANTES DA QUEDA', 1)"));
-            for (int i = 0; i < 3; ++i)
-                files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
+            db->executeScript(QStringLiteral("PRAGMA cache_size = 2"));
+            db->begin();
+            for (int n = 1; n <= 50; ++n)
+                db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
+                                           "VALUES (302, ?, ?, 1)"),
+                            {n, QString(400, QLatin1Char('A' + n % 26))});
+            file = bytesOf(database());
+            journal = bytesOf(database() + QStringLiteral("-journal"));
+            db->rollback();
         }
-        for (int i = 0; i < 3; ++i)
-            writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
-        ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));
+        writeBytes(database(), file);
+        writeBytes(database() + QStringLiteral("-journal"), journal);
+        // Its header counts the pages the save overwrote in the file.
+        ASSERT_GT(journal.size(), 12);
+        ASSERT_NE(journal.mid(8, 4), QByteArray(4, '\0'));
     }
 
     // The main screen started with the program's own hooks; false when the start was refused.
@@ -185,7 +193,8 @@ protected:
         case Act::ReadForCopy:
             return {c.error == EACCES ? "open" : "read", database()};
         case Act::WriteDatabase:
-            return {"write", database() + QStringLiteral("-wal")};
+            // The save's journal, then the file itself.
+            return {"write", database() + QStringLiteral("*")};
         case Act::WriteCopy:
             return {refusedWriting ? "open" : "write",
                     QStringLiteral("*/transferencia-*/") + QFileInfo(database()).fileName()};
@@ -209,10 +218,6 @@ protected:
         case Act::ReadForCopy:
             return win::FileFailure{win::FileAct::Read, database(), c.error};
         case Act::WriteCopy:
-            // A want of room is told by what ran out (the room there is and the room the copy
-            // needs, or the size a file may have there).
-            if (win::outOfRoom(c.error) && c.error != EDQUOT)
-                return std::nullopt;
             return win::FileFailure{win::FileAct::Write, QFileInfo(database()).absolutePath(),
                                     c.error};
         case Act::Export:
@@ -239,9 +244,11 @@ protected:
         case Act::WriteDatabase:
             return {QStringLiteral("o VEQ não foi marcado como exportado")};
         case Act::ReadForCopy:
-            return {QStringLiteral("não pôde ser lido para a cópia")};
         case Act::WriteCopy:
-            return {QStringLiteral("ler com segurança a versão do banco de dados")};
+            return {QStringLiteral("Não foi possível copiar o banco de dados \"%1\" e o arquivo "
+                                   "\"%1-journal\", para ler esse arquivo no banco de dados")
+                        .arg(QDir::toNativeSeparators(win::databasePath())),
+                    QStringLiteral("Nada foi alterado")};
         case Act::Export:
             return {QStringLiteral("exporte novamente")};
         case Act::Print:
@@ -333,7 +340,7 @@ TEST_P(EveryAct, IsToldOnceByItsCauseWithWhatToDo) {
         // A folder of the user's own, which the start makes when it is missing.
         qputenv("VEQ_DATA_DIR", QDir::home().filePath(QStringLiteral("dados-veq")).toLocal8Bit());
     if (c.act == Act::ReadForCopy || c.act == Act::WriteCopy)
-        leaveACrashLog();
+        leaveASaveCutShort();
     ASSERT_FALSE(HasFailure());
     int failed = 0;
     bool startedAnyway = false;
@@ -384,7 +391,8 @@ std::vector<Case> everyCase() {
     // A file grown past the size one file may have on its disk (room is left).
     for (const Act act : {Act::MakeDataFolder, Act::WriteCopy, Act::Export})
         cases.push_back({act, EFBIG});
-    // A write of the database's log is refused for no permission of its own: the file is open.
+    // A write of the save's journal or of the file is refused for no permission of its own: both
+    // are open.
     for (const int error : {ENOSPC, EDQUOT, EROFS, EIO})
         cases.push_back({Act::WriteDatabase, error});
     // A read is refused for a permission or by the device; room and the medium's protection

@@ -1,9 +1,9 @@
 // A disk that fails to read the operator's database from some read on (strace, attached to this
-// very test program, fails every later read of the file and of its log with EIO), at each point of
-// what the operator does: the statement list's Exportar (before the submission file, after it,
-// around its mark as exported, at the e-mail's question) and the start's check of the whole file.
-// Every box names the disk in Portuguese, says what was done, and is true of the files and rows it
-// speaks of.
+// very test program, fails every later read of the file and of its journal with EIO), at each
+// point of what the operator does: the statement list's Exportar (before the submission file,
+// after it, around its mark as exported, at the e-mail's question) and the start's check of the
+// whole file. Every box names the disk in Portuguese, says what was done, and is true of the files
+// and rows it speaks of.
 #include "ShellFixture.h"
 #include "Tracer.h"
 
@@ -25,7 +25,7 @@ namespace {
 const QString kFileDone = QStringLiteral("O arquivo de envio \"%1\" foi gravado");
 
 // strace attached to this test program, failing with EIO every read of the database and of its
-// log from the n-th on, counted from now in each thread of the program (none with n = 0: the
+// journal from the n-th on, counted from now in each thread of the program (none with n = 0: the
 // reads are only counted); detached when it goes.
 class FailingReads {
 public:
@@ -33,7 +33,7 @@ public:
         // Under a kernel that lets a process be traced only by its ancestors, this one lets it.
         ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
         QStringList arguments{QStringLiteral("-P"), database,
-                              QStringLiteral("-P"), database + QStringLiteral("-wal"),
+                              QStringLiteral("-P"), database + QStringLiteral("-journal"),
                               QStringLiteral("-e"), QStringLiteral("trace=pread64")};
         if (n > 0)
             arguments << QStringLiteral("-e")
@@ -211,8 +211,8 @@ TEST_F(FailingDisk, UnderTheListsExportIsTheDiskWithWhatWasDone) {
 }
 
 // The start's check of the whole file (and every read before it), its reads failing from the first
-// on, then later: the start is refused naming the disk whenever it fails, never damage; read
-// whole, the program opens and nothing is said.
+// on, then later: the database is refused naming the disk whenever it fails, never damage; read
+// whole, the program opens it and nothing is said.
 TEST_F(FailingDisk, AtTheStartsReadsIsTheDisk) {
     int told = 0;
     for (const int n : {1, 2, 3, 5, 9, 17, 33, 65, 129, 257, 513, 1025, 4097, 65535}) {
@@ -220,12 +220,13 @@ TEST_F(FailingDisk, AtTheStartsReadsIsTheDisk) {
         const size_t before = dialogs->shown().size();
         dialogs->answerEveryMessage();
         bool failed = false;
-        bool loaded = false;
+        bool opened = false;
         {
             FailingReads failing(folder.databasePath(), n);
             ASSERT_TRUE(failing.attached());
             screen = std::make_unique<shell::F1_TelaPrincipal>();
-            loaded = screen->Load();
+            // Without its database the program opens with none.
+            opened = screen->Load() && common::state().dbform;
             failed = failing.failedOne();
         }
         QStringList boxes;
@@ -234,11 +235,11 @@ TEST_F(FailingDisk, AtTheStartsReadsIsTheDisk) {
         screen.reset();
         common::resetState();
         if (!failed) {
-            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(opened);
             EXPECT_EQ(boxes, QStringList()) << "read whole, yet words were shown";
             break;
         }
-        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(opened);
         ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n---\n")).toStdString();
         ++told;
         const QString said = boxes.first();

@@ -1,19 +1,21 @@
 // The system's error behind a refused call on the database's files reaches the operator's words:
-// a form's save that the disk refuses (each cause a disk gives), a start that meets the user's
-// quota, an open of the engine's files refused, and a disk that refuses the log's open for writing
-// as the frame opens its connection. The calls fail in this very process
-// (support/FailFileCalls.cpp, linked into this program), as such a disk fails them.
+// a form's save that the disk refuses (each cause a disk gives, on the journal the engine makes for
+// each save or on the file itself), a journal the system refuses to make, a start that meets the
+// user's quota, an open of the database refused as the frame opens its connection. The calls fail
+// in this very process (support/FailFileCalls.cpp, linked into this program), as such a disk fails
+// them.
 #include "FailedCalls.h"
+#include "FileBytes.h"
 #include "FullStatement.h"
 #include "ShellFixture.h"
 
-#include "common/EarlierLog.h"
 #include "forms/station/frmVurezRespnContt.h"
 
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace veq::test {
@@ -23,6 +25,9 @@ using forms::station::frmVurezRespnContt;
 
 const QString kStoredName = QStringLiteral("JOÃO DA SILVA");
 const QString kTypedName = QStringLiteral("MARIA");
+// The first words of a refused save: of the change of the form's row, of its commit.
+const QString kRowNotSaved = QStringLiteral("Os dados de responsáveis não foram gravados: ");
+const QString kNothingSaved = QStringLiteral("Nada foi gravado: ");
 
 // What the operator reads for a cause, and the words of the causes it is not.
 struct Cause {
@@ -66,7 +71,7 @@ protected:
                 "SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND NSEQNC = 5"))
             .toString();
     }
-    QString log() const { return folder.databasePath() + QStringLiteral("-wal"); }
+    QString journal() const { return folder.databasePath() + QStringLiteral("-journal"); }
 
     // The responsible person's form on statement A, its name typed over and not yet saved.
     frmVurezRespnContt& typedName() {
@@ -85,28 +90,37 @@ protected:
     }
 };
 
-class SaveRefusedByTheDisk : public SaveCauses, public ::testing::WithParamInterface<Cause> {};
+// Where the disk refuses the writes of a save: the journal the engine makes beside the database for
+// each save, or the database file itself once the journal is whole.
+enum class Refusing { Journal, File };
 
-// The disk refuses every write of the log as the operator's Ok saves: one box, its first words
-// what was not saved, then the cause the system gave and what to do about it; nothing stored. The
-// disk mended, the next Ok saves.
+class SaveRefusedByTheDisk : public SaveCauses,
+                             public ::testing::WithParamInterface<std::tuple<Cause, Refusing>> {};
+
+// The disk refuses every write of the save's journal, or of the file itself, as the operator's Ok
+// saves: one box, its first words what was not saved, then the cause the system gave and what to
+// do about it; nothing stored. The disk mended, the next Ok saves, and nothing is left beside the
+// file.
 TEST_P(SaveRefusedByTheDisk, IsToldByItsCauseAndTheNextSaveWorks) {
-    const Cause& c = GetParam();
+    const auto& [c, at] = GetParam();
     auto& form = typedName();
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
     int failed = 0;
     {
-        FailingCallsHere failing("write", c.error, log());
+        FailingCallsHere failing("write", c.error,
+                                 at == Refusing::Journal ? journal() : folder.databasePath());
         click(form.cmdOk);
         failed = failing.failed();
     }
-    ASSERT_GT(failed, 0) << "the save wrote nothing to the log";
+    ASSERT_GT(failed, 0) << "the save wrote nothing there";
     const QStringList told = shownSince(before);
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
     const QString& said = told.first();
-    // The commit refused: nothing of the save is stored.
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
+    // Nothing of the save is stored: the journal is written as the row is changed, the file as
+    // the save is committed.
+    EXPECT_TRUE(said.startsWith(at == Refusing::Journal ? kRowNotSaved : kNothingSaved))
+        << said.toStdString();
     expectWords(said, c.says, c.never);
     expectNoForeignWords(said);
     EXPECT_EQ(storedName(), kStoredName);
@@ -115,6 +129,7 @@ TEST_P(SaveRefusedByTheDisk, IsToldByItsCauseAndTheNextSaveWorks) {
     EXPECT_EQ(storedName(), kTypedName);
     const QStringList after = shownSince(before + 1);
     EXPECT_EQ(after, QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
+    EXPECT_FALSE(QFileInfo::exists(journal()));
 }
 
 const Cause kSaveCauses[] = {
@@ -154,47 +169,37 @@ const Cause kSaveCauses[] = {
      {QStringLiteral("espaço"), QStringLiteral("falha do dispositivo")}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheDisk, ::testing::ValuesIn(kSaveCauses),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheDisk,
+                         ::testing::Combine(::testing::ValuesIn(kSaveCauses),
+                                            ::testing::Values(Refusing::Journal, Refusing::File)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Refusing::Journal ? "_Journal"
+                                                                                  : "_File");
+                         });
 
-// The record beside the database refuses its write as the operator's Ok saves into a log not begun
-// yet (the record names each log before the engine begins it): nothing stored, told by its cause
-// as the disk's refusal of the save is; the disk mended, the next Ok saves, and the log it began is
-// the file's own at the next start.
-class SaveRefusedByTheRecord : public SaveCauses, public ::testing::WithParamInterface<Cause> {
-protected:
-    // The program closed (its log copied into the file and removed) and started again: the first
-    // save of the session begins a new log.
-    void startAgain() {
-        ui::destroyFormInstances();
-        app::removeHooks();
-        screen.reset();
-        common::resetState();
-        ASSERT_FALSE(QFileInfo::exists(log()));
-        ASSERT_TRUE(load());
-        app::installHooks(*screen);
-    }
-};
+// The system refuses to make the journal of the operator's save (a disk with no room for a new
+// file, the user's quota of files): nothing stored, told by its cause as a refused write of the
+// save is; the disk mended, the next Ok saves.
+class JournalRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {};
 
-TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
+TEST_P(JournalRefused, IsToldByItsCauseAndTheNextSaveWorks) {
     const Cause& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startAgain());
     auto& form = typedName();
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
     int failed = 0;
     {
-        FailingCallsHere failing(
-            "write", c.error,
-            QDir(folder.dataDir()).filePath(QStringLiteral("VEQ-VUREZ-estado.lst*")));
+        // A disk that refuses every new file in the data folder.
+        FailingCallsHere failing("openw", c.error, folder.dataDir() + QStringLiteral("*"));
         click(form.cmdOk);
         failed = failing.failed();
     }
-    ASSERT_GT(failed, 0) << "the save began no log";
+    ASSERT_GT(failed, 0) << "the save made no journal";
     const QStringList told = shownSince(before);
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
     const QString& said = told.first();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(kRowNotSaved)) << said.toStdString();
     expectWords(said, c.says, c.never);
     expectNoForeignWords(said);
     EXPECT_EQ(storedName(), kStoredName);
@@ -205,24 +210,22 @@ TEST_P(SaveRefusedByTheRecord, IsToldByItsCauseAndTheNextSaveWorks) {
               QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
 }
 
-INSTANTIATE_TEST_SUITE_P(ByCause, SaveRefusedByTheRecord,
-                         ::testing::Values(kSaveCauses[0], kSaveCauses[4]),
+INSTANTIATE_TEST_SUITE_P(ByCause, JournalRefused, ::testing::Values(kSaveCauses[0], kSaveCauses[4]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The data folder is shared as /tmp is (each user may replace or remove only their own files
-// there) and the record beside the database is another user's: the operator's save into a new log
-// is refused, the words name the record and its owner, not the database; nothing is stored. Once
-// the record is the operator's, the next Ok saves.
-TEST_F(SaveRefusedByTheRecord, OfAnotherUserInASharedFolderIsToldAsSuch) {
+// there) and a file named like the journal of a save is another user's: the operator's save is
+// refused, the words name that file and its owner, not the database; nothing is stored. Once the
+// file is the operator's, the next Ok saves, and the journal is gone after it.
+TEST_F(JournalRefused, OfAnotherUserInASharedFolderIsToldAsSuch) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as another user";
-    ASSERT_NO_FATAL_FAILURE(startAgain());
     auto& form = typedName();
-    const QString record = common::earlierLogRecordPath(folder.databasePath());
     for (QString up = folder.dataDir(); up.startsWith(folder.root());
          up = QFileInfo(up).absolutePath())
         ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.dataDir()).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.databasePath()).constData(), 0666), 0);
     // A folder for temporary files only root may enter cannot be shared.
     ASSERT_EQ(::seteuid(65534), 0);
     const bool reachable = ::faccessat(AT_FDCWD, QFile::encodeName(folder.dataDir()).constData(),
@@ -230,35 +233,39 @@ TEST_F(SaveRefusedByTheRecord, OfAnotherUserInASharedFolderIsToldAsSuch) {
     ASSERT_EQ(::seteuid(0), 0);
     if (!reachable)
         GTEST_SKIP() << "another user cannot reach " << folder.dataDir().toStdString();
+    // Root's file, empty, under the journal's name.
+    writeBytes(journal(), QByteArray());
+    ASSERT_EQ(::chmod(QFile::encodeName(journal()).constData(), 0644), 0);
     dialogs->answerEveryMessage();
     const size_t before = dialogs->shown().size();
-    // The operator ("nobody") saves; the record stays root's.
+    // The operator ("nobody") saves.
     ASSERT_EQ(::seteuid(65534), 0);
     click(form.cmdOk);
     ASSERT_EQ(::seteuid(0), 0);
     const QStringList told = shownSince(before);
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
     const QString& said = told.first();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Nada foi gravado: "))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(kRowNotSaved)) << said.toStdString();
     expectWords(
         said,
         {QStringLiteral("o arquivo \"%1\" é do usuário \"root\", e a pasta \"%2\" é "
                         "compartilhada de modo que cada usuário só pode substituir ou "
                         "apagar os próprios arquivos nela")
-             .arg(QDir::toNativeSeparators(record), QDir::toNativeSeparators(folder.dataDir())),
+             .arg(QDir::toNativeSeparators(journal()), QDir::toNativeSeparators(folder.dataDir())),
          QStringLiteral("Peça a esse usuário (ou ao administrador do computador) que tire "
                         "esse arquivo dessa pasta ou passe a posse dele ao seu usuário")},
-        {QStringLiteral("gravar no banco de dados"), QStringLiteral("espaço")});
+        {QStringLiteral("espaço")});
     expectNoForeignWords(said);
     EXPECT_EQ(storedName(), kStoredName);
 
-    ASSERT_EQ(::chown(QFile::encodeName(record).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(journal()).constData(), 65534, 65534), 0);
     ASSERT_EQ(::seteuid(65534), 0);
     click(form.cmdOk);
     ASSERT_EQ(::seteuid(0), 0);
     EXPECT_EQ(storedName(), kTypedName);
     EXPECT_EQ(shownSince(before + 1),
               QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
+    EXPECT_FALSE(QFileInfo::exists(journal()));
 }
 
 class FrameOpenRefused : public SaveCauses, public ::testing::WithParamInterface<Cause> {
@@ -297,10 +304,10 @@ protected:
     }
 };
 
-// Every open of the log refused as the frame opens its connection (the main screen's connection
-// holds the log).
+// Every open of the database file refused as the frame opens its connection (the main screen's
+// connection has it open).
 TEST_P(FrameOpenRefused, IsToldByItsErrorAndTheFrameOpensOnceMended) {
-    expectToldByItsError(log());
+    expectToldByItsError(folder.databasePath());
 }
 
 // Every open of any file refused as the frame opens its connection: a process out of open files,
@@ -338,55 +345,35 @@ const Cause kOpenCauses[] = {
 INSTANTIATE_TEST_SUITE_P(ByCause, FrameOpenRefused, ::testing::ValuesIn(kOpenCauses),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The disk refuses the log's open for writing as the frame opens its connection: once (a disk
-// that hiccups), the engine opens the log for reading only and the connection is opened again,
-// which writes; the operator is told, and the save works. Refused on and on, the frame tells
-// that and stays closed (no frame whose every save is refused); the disk mended, the frame opens
-// and its save works.
-TEST_F(SaveCauses, ALogOpenedOnlyForReadingIsToldAndOpenedAgain) {
+// The disk refuses the database file's open for writing once as the frame opens its connection (a
+// disk that hiccups): the engine would open it for reading only, and every save of the frame would
+// be refused as a read-only database. The frame tells that and stays closed; opened again, it
+// saves.
+TEST_F(SaveCauses, ADatabaseOpenedOnlyForReadingIsToldAndTheFrameOpensAgain) {
     dialogs->answerEveryMessage();
-    size_t before = dialogs->shown().size();
+    const size_t before = dialogs->shown().size();
     {
-        FailingCallsHere failing("openw", EIO, log(), 1, false);
+        FailingCallsHere failing("openw", EIO, folder.databasePath(), 1, false);
         openFrame();
         EXPECT_EQ(failing.failed(), 1);
     }
-    QStringList told = shownSince(before);
-    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
-    expectWords(told.first(),
-                {QStringLiteral("só deixou abrir para leitura o arquivo \"%1\"")
-                     .arg(QDir::toNativeSeparators(log())),
-                 QStringLiteral("O programa abriu o banco de dados de novo, e as gravações "
-                                "funcionam"),
-                 QStringLiteral("verifique o disco dessa pasta")},
-                {QStringLiteral("Permita a gravação")});
-    ASSERT_TRUE(shell::mdiFrame().isLoaded());
-    auto& form = typedName();
-    click(form.cmdOk);
-    EXPECT_EQ(storedName(), kTypedName);
-    ui::destroyFormInstances();
-    shell::destroyMdiFrame();
-    common::state().dbVurez.reset();
-
-    before = dialogs->shown().size();
-    {
-        FailingCallsHere failing("openw", EIO, log());
-        openFrame();
-        EXPECT_GE(failing.failed(), 2);
-    }
-    told = shownSince(before);
+    const QStringList told = shownSince(before);
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
     expectWords(told.first(),
                 {QStringLiteral("para o Preenchimento do Memorial: o sistema não deixou abrir "
                                 "para gravação o banco de dados"),
                  QStringLiteral("Verifique o disco dessa pasta")},
-                {QStringLiteral("Permita a gravação"), QStringLiteral("sumiu")});
+                {QStringLiteral("somente para leitura"), QStringLiteral("Permita a gravação"),
+                 QStringLiteral("sumiu")});
     expectNoForeignWords(told.first());
     EXPECT_FALSE(shell::mdiFrame().isLoaded());
-    auto& again = typedName();
-    typeOver(again.txtDRESPN, QStringLiteral("ANA"));
-    click(again.cmdOk);
-    EXPECT_EQ(storedName(), QStringLiteral("ANA"));
+
+    auto& form = typedName();
+    ASSERT_TRUE(shell::mdiFrame().isLoaded());
+    click(form.cmdOk);
+    EXPECT_EQ(storedName(), kTypedName);
+    EXPECT_EQ(shownSince(before + 1),
+              QStringList{QStringLiteral("Responsável Alterado com Sucesso")});
 }
 
 // A start that meets the user's quota preparing the database for this version (a re-key): told

@@ -111,6 +111,16 @@ protected:
         return database;
     }
 
+    // The size of the new database an import begins with: the program's template, keyed as the
+    // operator's database is.
+    static qint64 freshDatabaseSize() {
+        QTemporaryDir scratch;
+        const QString fresh = QDir(scratch.path()).filePath(QStringLiteral("novo.MDB"));
+        db::Database::copyWithKey(win::templateDatabasePath(), QString(), fresh,
+                                  win::databaseKey());
+        return QFileInfo(fresh).size();
+    }
+
     // After a batch the disk stopped: the database byte for byte, and nothing beside it.
     void expectTheDatabaseAloneAsItWas(const QByteArray& database) {
         common::state().dbDestino.reset();
@@ -135,10 +145,10 @@ protected:
         db = folder.open();
     }
 
-    // The operator's database as it lies on the disk (its journal included).
+    // The operator's database as it lies on the disk (the journal of a save in flight included).
     QByteArray operatorFiles() const {
         QByteArray all;
-        for (const char* suffix : {"", "-wal"}) {
+        for (const char* suffix : {"", "-journal"}) {
             QFile file(folder.databasePath() + QLatin1String(suffix));
             if (file.open(QIODevice::ReadOnly))
                 all += file.readAll();
@@ -530,8 +540,8 @@ TEST_F(ImportScreensTest, AFullDiskStopsTheBatchAndLeavesTheDatabaseByteIdentica
                              "33000167000101", "60746948000112", "00000000000191"})
         submission(123, 45, cnpj, tanks);
     chooseImportFolder();
-    const QByteArray database =
-        databaseOnASmallDisk(2 * 1024 * 1024 - bytesOf(folder.databasePath()).size());
+    // Room for the new database as it begins, not for the statements gathered into it.
+    const QByteArray database = databaseOnASmallDisk(freshDatabaseSize() + 256 * 1024);
     if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here; a database that runs out of room "
                         "(WholeFileTest) covers it";
@@ -649,14 +659,13 @@ TEST_F(ImportScreensTest, TheNewDatabaseKeepsTheModeOwnerAndGroupOfTheOldOne) {
     EXPECT_EQ(count("EMPRS"), 1);
 }
 
-// A disk with room for the operator's database but not for the template the new one is built
-// from: the box names the full disk, whatever code the engine gave, and nothing changes.
+// A disk with room for the operator's database but not for the new one, a copy of the template:
+// the box names the full disk, whatever code the engine gave, and nothing changes.
 TEST_F(ImportScreensTest, NoRoomForTheNewDatabaseIsNamedAsAFullDisk) {
     addStatement(9, 191);
     submission(123, 45, "11222333000181");
     chooseImportFolder();
-    const QByteArray database =
-        databaseOnASmallDisk(QFileInfo(win::templateDatabasePath()).size() / 2);
+    const QByteArray database = databaseOnASmallDisk(freshDatabaseSize() / 2);
     if (database.isEmpty())
         GTEST_SKIP() << "no tmpfs can be mounted here";
 

@@ -420,6 +420,9 @@ TEST_F(DatabaseTest, AFileReplacedUnderTheConnectionRefusesTheNextSave) {
     for (const auto& c : cases) {
         for (const bool transaction : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (transaction ? " in a transaction" : " alone"));
+            // The connection of the case before, on a file no longer under the name, is closed
+            // first: a connection opened beside it would be refused (see below).
+            db.reset();
             QFile::remove(path());
             writeBytes(path(), current);
             db = Database::open(path(), key);
@@ -451,6 +454,35 @@ TEST_F(DatabaseTest, AFileReplacedUnderTheConnectionRefusesTheNextSave) {
                           0);
         }
     }
+}
+
+// A connection opened on the name once another file has taken it, while a connection of the
+// program still holds the file it opened (the screens show that one): its saves are refused as the
+// other's are; once every connection of the older file is closed, a connection on the new file
+// saves.
+TEST_F(DatabaseTest, AConnectionOpenedOnAFileRenamedOverAnOpenOneRefusesItsSaves) {
+    const QString key = QStringLiteral("test-key");
+    db->execute(QStringLiteral("INSERT INTO M VALUES (1, 'primeiro')"));
+    const QString beside = QDir(dir.path()).filePath(QStringLiteral("outro.db"));
+    writeBytes(beside, bytesOf(path()));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path()).constData()), 0);
+    auto later = Database::open(path(), key);
+    EXPECT_EQ(later->scalar(QStringLiteral("SELECT T FROM M WHERE K = 1")).toString(),
+              QStringLiteral("primeiro"));
+    for (Database* each : {later.get(), db.get()}) {
+        try {
+            each->execute(QStringLiteral("INSERT INTO M VALUES (2, 'segundo')"));
+            ADD_FAILURE() << "saved while the program shows another file";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.refusal(), EngineError::Refusal::Replaced);
+        }
+    }
+    later.reset();
+    db.reset();
+    db = Database::open(path(), key);
+    EXPECT_NO_THROW(db->execute(QStringLiteral("INSERT INTO M VALUES (2, 'segundo')")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM M")).toInt(), 2);
 }
 
 TEST(BuiltDatabase, OpensWithTheConfiguredKeyOnly) {

@@ -1,8 +1,8 @@
 // Another program reads the database (opens it with the key, reads a row, closes it) right after
 // the operator's act that ends a connection of the program's: the main screen's export, the list's
-// Exportar, the frame closed and opened again. The program's connection still holds the engine's
-// lock: the other program does not take itself for the last one, and the log stays. A save the
-// program makes after it is seen by the other program.
+// Exportar, the frame closed and opened again. It reads what the program saved, nothing of the
+// engine's is left beside the file, and a save the program makes after it is seen by the other
+// program.
 #include "FileBytes.h"
 #include "StatementsFixture.h"
 #include "platform/ui/Controls.h"
@@ -101,13 +101,15 @@ protected:
     }
 };
 
-TEST_P(ReadByAnotherProgram, LeavesTheLogAndSeesTheNextSave) {
-    const QString wal = folder.databasePath() + QStringLiteral("-wal");
+TEST_P(ReadByAnotherProgram, LeavesNothingBesideTheFileAndSeesTheNextSave) {
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE("act " + std::to_string(n));
         act(GetParam());
-        readByAnother(QStringLiteral("SELECT count(*) FROM EMPRS"));
-        EXPECT_TRUE(QFileInfo::exists(wal)) << "the other program removed the log";
+        EXPECT_EQ(readByAnother(QStringLiteral("SELECT CSITU FROM EMPRS")).toStdString(),
+                  GetParam() == Act::FrameClosedAndOpenedAgain ? "1" : "2");
+        for (const char* beside : {"-journal", "-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(folder.databasePath() + QLatin1String(beside)))
+                << beside;
         EXPECT_EQ(databaseFilesRemovedWhileOpen(), QStringList());
         const QString name = QStringLiteral("POSTO SALVO %1").arg(n);
         ASSERT_TRUE(common::state().dbVurez);

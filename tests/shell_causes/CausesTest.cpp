@@ -7,10 +7,12 @@
 #include "DatabaseFileFixture.h"
 #include "FailedCalls.h"
 #include "Frozen.h"
+#include "FullStatement.h"
 #include "MountedMedium.h"
 
 #include "common/DatabaseBackup.h"
 #include "common/StartClearing.h"
+#include "forms/station/frmVurezRespnContt.h"
 #include "platform/win/Settings.h"
 
 #include <QTemporaryDir>
@@ -621,7 +623,6 @@ INSTANTIATE_TEST_SUITE_P(ByCause, CheckRefused, ::testing::ValuesIn(everyCheck()
 
 enum class MadeThere {
     FirstDatabase, // the first start makes the database
-    EngineFiles,   // the engine makes its log and the log's index beside the database
     DataFolder,    // the start makes the data folder, in the home
 };
 
@@ -645,9 +646,6 @@ TEST_P(NoEntriesLeft, IsToldAsTheLimitOfFilesWithWhatToDo) {
     }
     if (c.made == MadeThere::FirstDatabase) {
         firstStart();
-    } else if (c.made == MadeThere::EngineFiles) {
-        ASSERT_TRUE(QFile::copy(folder.databasePath(),
-                                QDir(data).filePath(QFileInfo(folder.databasePath()).fileName())));
     }
     qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
     // Every entry taken by small files of the operator's own.
@@ -674,7 +672,6 @@ TEST_P(NoEntriesLeft, IsToldAsTheLimitOfFilesWithWhatToDo) {
 
 const EntriesCase kEntriesCases[] = {
     {"FirstDatabase", MadeThere::FirstDatabase},
-    {"EngineFiles", MadeThere::EngineFiles},
     {"DataFolder", MadeThere::DataFolder},
 };
 
@@ -684,6 +681,83 @@ void PrintTo(const EntriesCase& c, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Each, NoEntriesLeft, ::testing::ValuesIn(kEntriesCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The disk's entries taken while the program is open: the journal the engine makes beside the
+// database for the operator's save cannot be made. Told as the limit of files, with what to do,
+// and nothing stored; once an entry is free again, the next Ok saves.
+TEST_F(Causes, ASaveOnADiskWithNoEntriesLeftIsToldAsTheLimitOfFiles) {
+    const QString disk = QDir::home().filePath(QStringLiteral("disco-cheio"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    MountedMedium medium(disk, "size=16m,nr_inodes=64");
+    if (!medium.mounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (it needs root)";
+    const QString data = QDir(disk).filePath(QStringLiteral("dados"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString database = QDir(data).filePath(QFileInfo(folder.databasePath()).fileName());
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), database));
+    {
+        auto db = db::Database::open(database, kTestDatabaseKey);
+        storePostoA(*db);
+        fillEverySection({db.get(), 100, 5});
+    }
+    const auto storedName = [&] {
+        return db::Database::openAsItLies(database, kTestDatabaseKey)
+            ->scalar(QStringLiteral("SELECT DRESPN FROM TB_POSTORESPN WHERE NMUNCP = 100 AND "
+                                    "NSEQNC = 5"))
+            .toString();
+    };
+    qputenv("VEQ_DATA_DIR", data.toLocal8Bit());
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(common::state().dbform);
+    app::installHooks(*screen);
+    auto& form = shownOnPostoA<forms::station::frmVurezRespnContt>();
+    click(form.cmdAlterar);
+    select(form.txtDRESPN, Selection::AllByKeys);
+    QTest::keyClicks(form.txtDRESPN, QStringLiteral("MARIA"));
+    // Every entry taken by small files of the operator's own.
+    QStringList small;
+    for (int n = 0; n < 1000; ++n) {
+        small << QDir(disk).filePath(QStringLiteral("arquivo-%1").arg(n));
+        QFile file(small.last());
+        if (!file.open(QIODevice::WriteOnly)) {
+            small.removeLast();
+            break;
+        }
+    }
+    ASSERT_GT(QStorageInfo(disk).bytesAvailable(), 8 << 20);
+
+    dialogs->answerEveryMessage();
+    const size_t before = dialogs->shown().size();
+    click(form.cmdOk);
+    QStringList told;
+    for (size_t i = before; i < dialogs->shown().size(); ++i)
+        told << dialogs->shown()[i].prompt;
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n---\n")).toStdString();
+    const QString& said = told.first();
+    for (const char* words : {"entradas livres para arquivos novos (inodes)",
+                              "chegou ao limite de quantidade de arquivos"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(words)))
+            << said.toStdString() << "\n  lacks: " << words;
+    for (const char* wrong : {"Não há espaço livre", "não há espaço livre", "livres:", "permiss",
+                              "falha do dispositivo", "Libere espaço", "não previsto"})
+        EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
+            << said.toStdString() << "\n  has: " << wrong;
+    expectNoEnglish(said);
+    EXPECT_EQ(storedName(), QStringLiteral("JOÃO DA SILVA"));
+
+    ASSERT_TRUE(QFile::remove(small.takeLast()));
+    click(form.cmdOk);
+    EXPECT_EQ(dialogs->shown().back().prompt, QStringLiteral("Responsável Alterado com Sucesso"));
+    EXPECT_EQ(dialogs->shown().size(), before + 2);
+    EXPECT_EQ(storedName(), QStringLiteral("MARIA"));
+    // The program closed before its disk goes.
+    ui::destroyFormInstances();
+    app::removeHooks();
+    screen.reset();
+    shell::destroyMdiFrame();
+    common::resetState();
+    qputenv("VEQ_DATA_DIR", folder.dataDir().toLocal8Bit());
+}
 
 // ------------------------------------------------------------------------------------------------
 // An import whose new database grows past the size one file may have on the disk (EFBIG on every

@@ -101,8 +101,7 @@ TEST_P(CopyNotAsWritten, IsRestoredOnlyAfterWordsThatSaySo) {
                      native(good), native(newest))),
         ui::Yes, ui::YesNo | ui::Question);
     // Restored, a copy cut short or changed is a damaged database (the changed one is found so by
-    // the reading of the whole file once the main screen shows): the words lead back to the good
-    // copy.
+    // the start's full check of the file): the words lead back to the good copy.
     if (GetParam().spoiled != Spoiled::Theirs)
         dialogs->expectMessageContaining(
             QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
@@ -139,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 // to the one just restored, or say that none serves.
 struct DamagedRestore {
     const char* name;
-    bool firstPage; // the damage is in the first page (found at the start), else in a page
-                    // inside (found once the main screen shows)
+    bool firstPage; // the damage is in the first page (found as the key is tried), else in a
+                    // page inside (found by the start's full check)
     bool olderCopy; // a good copy was taken before the damaged one
 };
 
@@ -177,20 +176,18 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
         c.olderCopy
             ? QStringLiteral("A cópia mais recente dele que pode servir é \"%1\" (a cópia \"%2\" "
                              "tem o mesmo conteúdo que ele). Para voltar a ela, feche o programa, "
-                             "mova para outra pasta o arquivo \"%3\" com os arquivos \"%3-wal\" e "
-                             "\"%3-shm\", se estiverem ao lado dele (são parte dele: o programa os "
-                             "grava enquanto o usa), e "
-                             "a cópia \"%2\", e abra o programa de novo: ele oferecerá restaurar "
-                             "essa cópia.")
+                             "mova para outra pasta o arquivo \"%3\" com o arquivo \"%3-journal\", "
+                             "se estiver ao lado dele (é parte dele: uma gravação interrompida o "
+                             "deixou), e a cópia \"%2\", e abra o programa de novo: ele oferecerá "
+                             "restaurar essa cópia.")
                   .arg(native(good), native(restored), native(folder.databasePath()))
             : QStringLiteral(
                   "Nenhuma cópia dele na pasta \"%1\" pode servir (a cópia \"%2\" tem "
                   "o mesmo conteúdo que ele): para voltar a uma cópia de segurança sua, feche o "
-                  "programa, mova para outra pasta o arquivo \"%3\" com os arquivos \"%3-wal\" "
-                  "e \"%3-shm\", se estiverem ao lado dele (são parte dele: o programa os grava "
-                  "enquanto o usa), sem apagar nenhum deles (podem guardar gravações que a cópia "
-                  "de segurança não tem), copie a sua cópia de segurança para a pasta \"%1\" com "
-                  "o nome \"VEQ-VUREZ.MDB\" e abra o programa de novo.")
+                  "programa, mova para outra pasta o arquivo \"%3\" com o arquivo "
+                  "\"%3-journal\", se estiver ao lado dele (é parte dele: uma gravação "
+                  "interrompida o deixou), sem apagá-lo, copie a sua cópia de segurança para a "
+                  "pasta \"%1\" com o nome \"VEQ-VUREZ.MDB\" e abra o programa de novo.")
                   .arg(native(folder.dataDir()), native(restored), native(folder.databasePath()));
     dialogs->expectMessageContaining(
         QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais ser "
@@ -202,7 +199,7 @@ TEST_P(DamagedRestoreWords, PointAtTheCopyBeforeItOrSayThereIsNone) {
     common::state().dbform.reset();
     // The copies were read as they lie: nothing of the engine's is left beside them.
     for (const QString& copy : common::databaseBackups(folder.databasePath()))
-        for (const char* journal : {"-wal", "-shm"})
+        for (const char* journal : {"-journal", "-wal", "-shm"})
             EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(journal))) << copy.toStdString();
 }
 
@@ -333,8 +330,8 @@ TEST_P(WordsThatLeadBack, NameOnlyACopyFoundAsWrittenAndLeadToIt) {
                 "O banco de dados \"%1\" está danificado: partes dele não podem mais "
                 "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (%3). "
                 "Para voltar a ela, feche o programa, mova para outra pasta o arquivo "
-                "\"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são "
-                "parte dele: o programa os grava enquanto o usa), e %4, e abra o "
+                "\"%1\" com o arquivo \"%1-journal\", se estiver ao lado dele (é parte dele: "
+                "uma gravação interrompida o deixou), e %4, e abra o "
                 "programa de novo: ele oferecerá restaurar essa cópia.")
                 .arg(database, serves, named(c.why), passed),
             ui::Ok, ui::OkOnly | ui::Critical);
@@ -444,8 +441,8 @@ TEST_F(DatabaseFile, AnEarlierVersionsCopyOfADamagedDatabaseIsNotTheWayBack) {
             "lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a cópia "
             "\"%3\" foi feita de um banco de dados que já estava danificado e também "
             "está danificada). Para voltar a ela, feche o programa, mova para outra "
-            "pasta o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem ao lado "
-            "dele (são parte dele: o programa os grava enquanto o usa), e a cópia \"%3\", e abra o "
+            "pasta o arquivo \"%1\" com o arquivo \"%1-journal\", se estiver ao lado dele (é "
+            "parte dele: uma gravação interrompida o deixou), e a cópia \"%3\", e abra o "
             "programa de novo: ele oferecerá restaurar essa cópia.")
             .arg(native(folder.databasePath()), native(good), native(earlier)),
         ui::Ok, ui::OkOnly | ui::Critical);
@@ -453,7 +450,7 @@ TEST_F(DatabaseFile, AnEarlierVersionsCopyOfADamagedDatabaseIsNotTheWayBack) {
     EXPECT_TRUE(allBoxesShown());
     // Read as they lie: nothing of the engine's is left beside the copies.
     for (const QString& copy : {good, earlier})
-        for (const char* journal : {"-wal", "-shm"})
+        for (const char* journal : {"-journal", "-wal", "-shm"})
             EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(journal))) << copy.toStdString();
 }
 

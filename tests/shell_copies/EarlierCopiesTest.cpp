@@ -69,17 +69,17 @@ TEST_P(DamagedNewestOffered, WithWordsThatSaySoAndTheWayBackRestoresASoundCopy) 
                             .arg(whyDamaged(), native(serves), native(newest))),
         GetParam(), ui::YesNo | ui::Question);
     if (GetParam() == ui::Yes) {
-        // Restored as the words said: the main screen finds it damaged and leads to the copy
-        // that serves.
+        // Restored as the words said: the start's full check finds it damaged, says that the
+        // copy was restored, and leads to the copy that serves.
         dialogs->expectMessage(
             QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
                            "ser lidas.\r\nA cópia mais recente dele que pode servir é \"%2\" (a "
                            "cópia \"%3\" tem o mesmo conteúdo que ele). Para voltar a ela, feche o "
-                           "programa, mova para outra pasta o arquivo \"%1\" com os arquivos "
-                           "\"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são parte dele: o "
-                           "programa os grava enquanto o usa), e a cópia "
-                           "\"%3\", e abra o programa de novo: ele oferecerá restaurar essa "
-                           "cópia.")
+                           "programa, mova para outra pasta o arquivo \"%1\" com o arquivo "
+                           "\"%1-journal\", se estiver ao lado dele (é parte dele: uma gravação "
+                           "interrompida o deixou), e a cópia \"%3\", e abra o programa de novo: "
+                           "ele oferecerá restaurar essa cópia.\r\nAntes disso, a cópia \"%3\" foi "
+                           "restaurada no lugar do banco de dados \"%1\"; ela continua na pasta.")
                 .arg(native(folder.databasePath()), native(serves), native(newest)),
             ui::Ok, ui::OkOnly | ui::Critical);
     } else {

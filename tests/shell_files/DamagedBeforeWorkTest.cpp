@@ -1,12 +1,11 @@
 // A dated copy is taken only of a database the engine's check finds sound: a page damaged inside
-// the database (a failing disk) is told before an import, an upgrade or a re-key builds on it,
-// with the way back to the newest copy that serves; no copy of it is taken and none is pruned, so
-// the words keep naming that copy once its first page is damaged too, and following them brings
-// back every row that copy was taken with.
+// the database (a failing disk) is told by the start's full check, before an import, an upgrade or
+// a re-key builds on it, with the way back to the newest copy that serves; no copy of it is taken
+// and none is pruned, so the words keep naming that copy once its first page is damaged too, and
+// following them brings back every row that copy was taken with.
 #include "DatabaseWorkFixture.h"
 
 #include "common/DatabaseBackup.h"
-#include "common/EarlierLog.h"
 #include "platform/win/Settings.h"
 
 namespace veq::test {
@@ -35,10 +34,10 @@ protected:
         return QStringLiteral(
                    "O banco de dados \"%1\" está danificado: partes dele não podem mais "
                    "ser lidas.\r\nA cópia mais recente dele é \"%2\". Para voltar a "
-                   "ela, feche o programa, mova para outra pasta o arquivo \"%1\" com os arquivos "
-                   "\"%1-wal\" e \"%1-shm\", se estiverem ao lado dele (são parte dele: o programa "
-                   "os grava enquanto o usa) e abra o programa de novo: ele "
-                   "oferecerá restaurar essa cópia.")
+                   "ela, feche o programa, mova para outra pasta o arquivo \"%1\" com o arquivo "
+                   "\"%1-journal\", se estiver ao lado dele (é parte dele: uma gravação "
+                   "interrompida o deixou) e abra o programa de novo: ele oferecerá restaurar essa "
+                   "cópia.")
             .arg(native(folder.databasePath()), native(copy));
     }
 
@@ -77,21 +76,25 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
         installNewerTemplate();
     damageAt(folder.databasePath(), 100000);
 
-    // The import is refused once the main screen has said the database is damaged; the upgrade
-    // and the re-key are refused by the start. The data folder stays as it was: no copy taken,
-    // none pruned, nothing left beside the database.
+    // The start refuses the damaged database, so that none of them begins: the upgrade and the
+    // re-key are the start's own; the import, asked for on the main screen opened without a
+    // database, is answered as every entry is then. The data folder stays as it was: no copy
+    // taken, none pruned, nothing left beside the database.
     if (work == Work::Import) {
-        // As an earlier start of the program left it: the record of the file it opened.
         const QStringList before = dataFolder();
         dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
         ASSERT_TRUE(load());
         ASSERT_TRUE(allBoxesShown());
-        importAFolder(45, QStringLiteral("POSTO IMPORTADO"), [&] {
-            dialogs->expectMessage(QStringLiteral("Não foi possível preparar a importação: %1\n\nO "
-                                                  "banco de dados não foi alterado.")
-                                       .arg(damaged(copies.last())),
-                                   ui::Ok, ui::OkOnly | ui::Critical);
-        });
+        EXPECT_FALSE(common::state().dbform);
+        app::installHooks(*screen);
+        dialogs->expectInput(QStringLiteral("Digite a senha:"),
+                             win::Settings::value(win::SettingKey::ImportAccessCode));
+        dialogs->expectMessageContaining(QStringLiteral("O banco de dados não está aberto"), ui::Ok,
+                                         ui::OkCancel | ui::Critical, QStringLiteral("Atenção"));
+        QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+        settle();
+        EXPECT_TRUE(dialogs->allShown());
+        EXPECT_FALSE(ui::isInstanceLoaded<import::ui::frmImportacao>());
         closeProgram();
         EXPECT_EQ(dataFolder(), before);
     } else {

@@ -251,8 +251,7 @@ TEST_F(DatabaseStart, ANewerTemplateCarriesEveryStatementIntoAFreshCopyAndKeepsT
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
             .join(QLatin1Char(' ')),
         QStringList({QFileInfo(backups.first()).fileName(), QStringLiteral("VEQ-VUREZ-copias.lst"),
-                     QStringLiteral("VEQ-VUREZ-estado.lst"), win::kDatabaseFileName,
-                     shell::kLockFileName})
+                     win::kDatabaseFileName, shell::kLockFileName})
             .join(QLatin1Char(' ')));
 }
 

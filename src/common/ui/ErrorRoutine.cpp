@@ -154,6 +154,7 @@ bool refusesTheFile(const CurrentError& e) {
     case Refusal::WrongKey:
     case Refusal::DiskFailure:
     case Refusal::NotThere:
+    case Refusal::Replaced:
         return true;
     case Refusal::Other:
         return e.engine && e.engine->systemError() != 0 &&
@@ -182,7 +183,7 @@ QString fileRefusal(const CurrentError& e, SaveAction action, bool saving, const
                                                 : QStringLiteral("Os dados%1 não foram gravados");
     return notDone.arg(ofTable) + QStringLiteral(": ") +
            win::databaseRefusalText(error, act, folder) + QStringLiteral(". ") +
-           win::databaseRemedy(error, act, QStringLiteral("tente de novo"));
+           win::databaseRemedy(error, act, QStringLiteral("tente de novo"), folder);
 }
 
 // What was refused and how to go on, in the operator's words: the table as the screens speak of

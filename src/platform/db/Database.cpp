@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/EngineFile.h"
+#include "platform/db/OwnFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -190,14 +191,37 @@ EngineError::FailedCall failedCallOf(int code) {
     }
 }
 
-// What the system refuses now of a file made in `folder`: its permission to write, or, where every
-// entry for files (inode) on its disk is taken while bytes are left, no room (ENOSPC, as the
-// system told the engine's open that made it); 0 when nothing does.
+// What the system refuses now of a file made in `folder`, asked of the system itself with a file
+// that has no name (gone with its descriptor, so that nothing is left there, even after a kill):
+// the permission, the room, the user's quota, the entries for files (inodes), a medium protected
+// against writing, as a new file there meets them. On a disk that makes no such file: its
+// permission to write, or, where every entry for files on its disk is taken while bytes are left,
+// no room (ENOSPC, as the system told the engine's open that made it). 0 when nothing does.
 int refusalToMake(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
-    if (::access(name.constData(), W_OK) != 0)
+    const int probe = ::open(name.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     return fileEntriesTaken(folder) ? ENOSPC : 0;
+}
+
+// A file under the name of the journal the engine makes beside the database at `path` for each
+// save that this user may not write (another user's, in a folder shared as /tmp is): the error
+// the system gives for it; 0 when there is none, or it may be written. The engine, refused it for
+// writing, opens it for reading only, and its write then fails for no cause of the disk's.
+int journalRefused(const QString& path) {
+    const QByteArray name = QFile::encodeName(path + QStringLiteral("-journal"));
+    // Asked for the user the program's opens act as (the effective one).
+    if (::access(name.constData(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
 }
 
 // What the system refuses now of the database at `path` and the journal the engine makes beside
@@ -205,11 +229,12 @@ int refusalToMake(const QString& folder) {
 // the engine makes the journal; 0 when none does. Asked without opening them: closing a file of
 // the database in this process would drop the locks its connections hold on it.
 int refusalBeside(const QString& path) {
-    for (const char* suffix : {"", "-journal"}) {
-        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
-        if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
-            return errno;
-    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    if (const int error = journalRefused(path))
+        return error;
     return refusalToMake(QFileInfo(path).absolutePath());
 }
 
@@ -373,7 +398,48 @@ std::optional<std::pair<unsigned long long, unsigned long long>> fileAt(const QS
 // The count kept in the file: the application id, as an unsigned number of 32 bits.
 constexpr long long kSaveCountSpan = 1LL << 32;
 
+// The file each name the program's connections write through stands for (the one the first of
+// them found there) and how many hold it; and what each connection holds: its file, the name it
+// counts under, or none when it was opened on a name another file had taken meanwhile (renamed
+// over it while the program had it open). Those write nothing: the program's other connections
+// still show the file it opened. Under saveCountsMutex.
+using FileKey = std::pair<unsigned long long, unsigned long long>;
+struct NamedFile {
+    FileKey file;
+    int connections = 0;
+};
+std::map<QString, NamedFile> namedFiles;
+struct Held {
+    FileKey file;
+    QString name; // empty: opened on another file than the program's other connections show
+};
+std::map<const Database*, Held> held;
+
 } // namespace
+
+void requireOwnFile(Database& db) {
+    Held own;
+    {
+        const std::lock_guard lock(saveCountsMutex);
+        const auto found = held.find(&db);
+        if (found == held.end())
+            return;
+        own = found->second;
+    }
+    const auto now = fileAt(db.path());
+    bool same = !own.name.isEmpty() && now && *now == own.file;
+    if (same) {
+        const long long saves = db.scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+        const std::lock_guard lock(saveCountsMutex);
+        same = saves == saveCounts[own.file].saves;
+    }
+    if (!same)
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' was replaced or removed while "
+                                         "the program had it open.")
+                              .arg(db.path()))
+            .at({}, {}, EngineError::Refusal::Replaced);
+}
 
 Database::~Database() {
     if (inTransaction_)
@@ -384,6 +450,12 @@ Database::~Database() {
         const auto found = saveCounts.find({file_->device, file_->inode});
         if (found != saveCounts.end() && --found->second.connections <= 0)
             saveCounts.erase(found);
+        if (const auto own = held.find(this); own != held.end()) {
+            const auto named = namedFiles.find(own->second.name);
+            if (named != namedFiles.end() && --named->second.connections <= 0)
+                namedFiles.erase(named);
+            held.erase(own);
+        }
     }
 }
 
@@ -418,7 +490,22 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags, bool im
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
-    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+    sqlite3* handle = openWithKey(path, key, SQLITE_OPEN_READWRITE);
+    // The engine opens for reading only a file the system refused to open for writing (a disk
+    // that failed that open): a connection whose every save would be refused as a read-only
+    // database. Refused here, by what the system refuses now, if anything.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        const int error = refusalBeside(path);
+        sqlite3_close_v2(handle);
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' could be opened for reading "
+                                         "only.")
+                              .arg(path))
+            .at({}, {}, refusalOfSystemError(error))
+            .failingIn(EngineError::FailedCall::Other)
+            .withSystemError(error);
+    }
+    std::unique_ptr<Database> db(new Database(handle, path));
     db->configure(Journal::Rollback);
     return db;
 }
@@ -743,6 +830,15 @@ void Database::configure(Journal journal) {
         count.saves = saves;
     ++count.connections;
     file_ = FileId{id->first, id->second};
+    const QString name = QFileInfo(path_).absoluteFilePath();
+    NamedFile& named = namedFiles[name];
+    if (named.connections > 0 && named.file != *id) {
+        held[this] = {*id, QString()};
+        return;
+    }
+    named.file = *id;
+    ++named.connections;
+    held[this] = {*id, name};
 }
 
 void Database::finishBuilding() {
@@ -784,11 +880,21 @@ void Database::raise(int code, const QString& sql) const {
     }
     Refusal refusal = refusalOf(handle_, code);
     int systemError = systemErrorOf(handle_);
+    QString refusedFile;
     // As at an open: a file there that the engine could not open (its journal).
     if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) &&
         QFileInfo::exists(path_)) {
         systemError = refusalBeside(path_);
         refusal = refusalOfSystemError(systemError);
+    }
+    // A file of another's under the journal's name refused the save: that file is the cause,
+    // whatever the engine kept of its open for reading only.
+    if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR) {
+        if (const int error = journalRefused(path_)) {
+            systemError = error;
+            refusal = refusalOfSystemError(error);
+            refusedFile = path_ + QStringLiteral("-journal");
+        }
     }
     if (code == SQLITE_CONSTRAINT_NOTNULL)
         refusal = Refusal::MissingValue;
@@ -797,6 +903,7 @@ void Database::raise(int code, const QString& sql) const {
     EngineError error(
         kUnexpectedEngineError,
         QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
+    error.refusedBy(refusedFile);
     throw placed(std::move(error), refusal,
                  refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
                          (refusal != Refusal::Other ||
@@ -908,21 +1015,7 @@ void Database::commit() {
 }
 
 void Database::requireOwnFile() {
-    if (!file_)
-        return;
-    const auto now = fileAt(path_);
-    bool own = now && now->first == file_->device && now->second == file_->inode;
-    if (own) {
-        const long long saves = scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
-        const std::lock_guard lock(saveCountsMutex);
-        own = saves == saveCounts[{file_->device, file_->inode}].saves;
-    }
-    if (!own)
-        throw EngineError(kCannotOpenDatabase,
-                          QStringLiteral("The database file '%1' was replaced or removed while "
-                                         "the program had it open.")
-                              .arg(path_))
-            .at({}, {}, EngineError::Refusal::Replaced);
+    db::requireOwnFile(*this);
 }
 
 bool Database::writesAlone(sqlite3_stmt* stmt) const {

@@ -93,6 +93,13 @@ public:
         statement_ = statement;
         return *this;
     }
+    // The file beside the database whose refusal stopped the engine: a file of another user's
+    // under the name of the journal the engine makes for each save; empty otherwise.
+    const QString& refusedFile() const { return refusedFile_; }
+    EngineError& refusedBy(QString file) {
+        refusedFile_ = std::move(file);
+        return *this;
+    }
     // What the program was doing when the engine refused, in the operator's words (the
     // description stays the engine's own text, for support).
     const QString& explanation() const { return explanation_; }
@@ -109,6 +116,7 @@ private:
     QString column_;
     QStringList columns_;
     QString explanation_;
+    QString refusedFile_;
     Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
     FailedCall failedCall_ = FailedCall::Unknown;

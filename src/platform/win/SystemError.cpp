@@ -371,6 +371,15 @@ QString wrongKeyText(const QString& keyAtFault, bool certain) {
                          .arg(keyAtFault);
 }
 
+namespace {
+// The engine's write failed because a file beside the database refused it (error.refusedFile():
+// another user's under the journal's name), for a cause other than a want of room.
+bool fileBesideRefused(const db::EngineError& error) {
+    return !error.refusedFile().isEmpty() && error.systemError() != 0 &&
+           !outOfRoom(error.systemError());
+}
+} // namespace
+
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder) {
     using Refusal = db::EngineError::Refusal;
     // "da pasta \"X\"" or "na pasta \"X\"": the data folder by name when the caller knows it.
@@ -388,6 +397,9 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                    ? QStringLiteral("gravar no banco de dados")
                    : QStringLiteral("%1 o banco de dados").arg(QLatin1String(verbOf(doing)));
     };
+    // That file is named, with its owner where it is another's in a shared folder.
+    if (fileBesideRefused(error))
+        return refusedWrite(error.refusedFile(), error.systemError());
     switch (error.refusal()) {
     case Refusal::Replaced:
         return QStringLiteral("o arquivo do banco de dados %1 foi trocado por outro, ou tirado de "
@@ -492,6 +504,9 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
     using Refusal = db::EngineError::Refusal;
     if (error.number() == db::kCannotOpenDatabase)
         act = FileAct::Open;
+    if (fileBesideRefused(error))
+        return remedyThen(remedyFor(error.refusedFile(), error.systemError(), FileAct::Write), {},
+                          next);
     // Damage and a key that no longer opens the file are told by the start, which tells them
     // apart and knows the copies: the program is opened again, whatever the caller was doing.
     QString restart;
