@@ -816,6 +816,21 @@ INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAsStored,
                          ::testing::ValuesIn(everySaveOf(kEstablishmentEntriesAsStored)),
                          RefusedEntryAsStoredName());
 
+// A check's box of the record's, then the operator elsewhere within the second (the record shows
+// no box when its save passes).
+const std::vector<BoxThenElsewhereCase> kEstablishmentBoxes = {
+    {"Establishment", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtDRAZAOSOCIL),
+     "Preenchimento Obrigatório da Razão Social", kEstablishmentRows, "DFANTS", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, KeysAfterABox,
+                         ::testing::ValuesIn(everyBoxThenElsewhere(kEstablishmentBoxes)),
+                         KeysAfterABoxName());
+INSTANTIATE_TEST_SUITE_P(Establishment, FirstClickAfterABox,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentBoxes),
+                                            ::testing::ValuesIn(kEveryBoxKeepingTheForm)),
+                         FirstClickAfterABoxName());
+
 } // namespace
 
 } // namespace veq::test

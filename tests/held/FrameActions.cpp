@@ -21,7 +21,7 @@
 
 namespace veq::test {
 
-void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button, bool pointerMoves) {
     QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
     ASSERT_NE(window, nullptr);
     QStyleOptionTitleBar bar;
@@ -34,8 +34,10 @@ void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
     const QRect at = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, button, window);
     ASSERT_FALSE(at.isEmpty());
     // (The pointer comes from the form: the window follows its way onto a button.)
-    QTest::mouseMove(form, form->rect().center());
-    QTest::mouseMove(window, at.center());
+    if (pointerMoves) {
+        QTest::mouseMove(form, form->rect().center());
+        QTest::mouseMove(window, at.center());
+    }
     QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
     settle();
 }
