@@ -363,6 +363,18 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, CheckLeftToSave,
                                             ::testing::ValuesIn(kEveryWayToACheck)),
                          CheckLeftToSaveName());
 
+// A box of the general data's (its success keeps the form open), then the operator elsewhere within
+// the second.
+const std::vector<BoxThenElsewhereCase> kGeneralDataBoxes = {
+    {"GeneralData", storeGeneralData, openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; }, "Área Construída", kVurezRows,
+     "QAREATERRN", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, KeysAfterABox,
+                         ::testing::ValuesIn(everyBoxThenElsewhere(kGeneralDataBoxes)),
+                         KeysAfterABoxName());
+
 // The opening and closing times.
 const MaskedBoxCase kGeneralDataMaskedBoxes[] = {
     {"OpeningTime",
