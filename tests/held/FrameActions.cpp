@@ -16,6 +16,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 // The frame around the forms, as the operator works it: a form's title bar and the menu bar.
 
@@ -37,8 +38,13 @@ void clickTitleBarButton(QWidget* form, QStyle::SubControl button, bool pointerM
     if (pointerMoves) {
         QTest::mouseMove(form, form->rect().center());
         QTest::mouseMove(window, at.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
+    } else {
+        // As the window system delivers it: to the frame's window, which passes it on.
+        QWindow* frame = window->window()->windowHandle();
+        ASSERT_NE(frame, nullptr);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, window->mapTo(window->window(), at.center()));
     }
-    QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
     settle();
 }
 

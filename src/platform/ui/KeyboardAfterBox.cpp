@@ -89,11 +89,14 @@ protected:
         case QEvent::Wheel:
             // The operator's act: whatever is activated after it is his.
             keeping_ = false;
-            if (event->type() == QEvent::MouseButtonPress && std::exchange(pointerUnseen_, false))
-                showWherePointerIs(watched, static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::MouseMove:
-            pointerUnseen_ = false;
+            // (The window system's window sees the press first; the widget under the pointer is
+            // told.)
+            if (event->type() == QEvent::MouseButtonPress && pointerUnseen_ &&
+                watched->isWidgetType()) {
+                pointerUnseen_ = false;
+                showWherePointerIs(static_cast<QWidget*>(watched),
+                                   static_cast<QMouseEvent*>(event));
+            }
             break;
         case QEvent::Hide:
             if (auto* box = qobject_cast<QWidget*>(watched);
@@ -141,11 +144,11 @@ private:
     }
 
     // A control that follows the pointer to know what is under it (a form's window in the frame:
-    // its title bar's buttons) lost it as the box came over it; the pointer, still where it was,
-    // moved nothing since: it is told where the pointer stands before the press.
-    static void showWherePointerIs(QObject* watched, const QMouseEvent* press) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || press->buttons() != press->button())
+    // its title bar's buttons) lost it as the box came over it, and the pointer, still where it
+    // was, may have moved nothing over it since: the first press after a box tells it where the
+    // pointer stands before it reaches it (told twice, it knows the same).
+    static void showWherePointerIs(QWidget* widget, const QMouseEvent* press) {
+        if (press->buttons() != press->button())
             return;
         QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(),
                          press->globalPosition(), Qt::NoButton, Qt::NoButton, press->modifiers());
