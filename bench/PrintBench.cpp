@@ -75,7 +75,7 @@ public:
 // The program: the print screen's run for the statement, to a PDF (no printer).
 int printStatement(Answers& answers) {
     print::frmImpressao form;
-    form.ImprimePrimeira(test::PrintFixture::kKey);
+    form.ImprimePrimeira(test::chosen(), {});
     if (!answers.failure.isEmpty())
         throw std::runtime_error(answers.failure.toStdString());
     if (form.ArquivoPdf.isEmpty() || !QFile::exists(form.ArquivoPdf))

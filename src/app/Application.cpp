@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/SessionEnd.h"
 #include "app/Wiring.h"
 
 #include "common/SharedState.h"
@@ -49,6 +50,8 @@ int runApplication(int argc, char** argv) {
         }
         QObject::connect(&mainScreen, &shell::F1_TelaPrincipal::programEnded, &app,
                          [] { QCoreApplication::exit(0); });
+        // A logout, a shutdown or a `kill` ends the program as Sair does.
+        const SessionEnd sessionEnd(mainScreen);
         result = runMainScreen(mainScreen);
         removeHooks();
         ui::destroyFormInstances();

@@ -53,7 +53,9 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         panel.pBar1 = request.pBar1;
         panel.hidePanel = request.hidePanel;
         panel.dbform = common::state().dbform.get();
-        return exporting::ui::exportAndDispatch({request.NMUNCP, request.NSEQNC}, panel);
+        panel.escolhida = request.escolhida;
+        panel.oQueFazer = request.oQueFazer;
+        return exporting::ui::exportAndDispatch(request.escolhida.key(), panel);
     };
     h.showHelp = [](const QString& helpFile) {
         ui::setHelpFile(helpFile);
@@ -68,21 +70,22 @@ void installHooks(F1_TelaPrincipal& mainScreen) {
         return main->exportFolder();
     };
     // The list's row key goes straight to the main screen's driver.
-    r.exportarDeclaracao = [main](const common::StatementKey& key) {
+    r.exportarDeclaracao = [main](const common::ChosenStatement& escolhida,
+                                  const QString& oQueFazer) {
         if (main)
-            main->exportar(key);
+            main->exportar(escolhida, oQueFazer);
     };
-    r.imprimirDeclaracao = [](const common::StatementKey& key) {
-        print::imprimirMemorial(key);
+    r.imprimirDeclaracao = [](const common::ChosenStatement& escolhida, const QString& oQueFazer) {
+        print::imprimirMemorial(escolhida, oQueFazer);
     };
     r.fecharMoldura = [] { mdiFrame().Unload(); };
     // The data-entry chain starts from the statement list, and its last form closes the frame.
     forms::registerChainForm<reg::frmVEQ>(forms::ChainStep::StatementList);
     forms::setChainExit([] { mdiFrame().Unload(); });
     // A statement sent with a receipt: the list's Imprimir offers the receipt again.
-    r.imprimirProtocolo = [](const common::StatementKey& key) {
+    r.imprimirProtocolo = [](const common::ChosenStatement& escolhida, const QString& oQueFazer) {
         db::Database* db = common::state().dbVurez.get();
-        return db && exporting::ui::offerReceiptReprint(*db, key);
+        return db && exporting::ui::offerReceiptReprint(*db, escolhida, oQueFazer);
     };
 }
 

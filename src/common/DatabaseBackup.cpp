@@ -263,35 +263,114 @@ std::optional<TakenCopy> parseLine(const QList<QByteArray>& fields) {
     return copy;
 }
 
-enum class Record { Missing, Ours, NotOurs };
+// How the record stands: none yet; the program's; an empty file, as a power cut leaves the
+// program's own (replaced, and the operator told); or one the program cannot read as its own (a
+// link, a folder, other bytes, one the system refuses), which is never written over: no copy is
+// taken while it is there, and the operator is told which file to move.
+enum class Record { Missing, Ours, Empty, NotOurs };
 
 RecordFile copiesRecord(const QFileInfo& database) {
     return RecordFile(database.dir().filePath(copiesRecordName(database)), kCopiesHeader);
 }
 
-// The copies the record names, in the order they were taken. A file in the record's place that
-// is not the program's record (a link, a folder, another content) is left alone: nothing is
-// recorded there, and no copy is counted as the program's.
-Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copies) {
-    const RecordFile::Lines read = copiesRecord(database).read(-1);
-    if (read.state == RecordFile::State::None)
+// The copies the record names, in the order they were taken (`read`: the record as read).
+Record readCopiesRecord(const QFileInfo& database, std::vector<TakenCopy>& copies,
+                        RecordFile::Lines* read = nullptr) {
+    RecordFile::Lines lines = copiesRecord(database).read(-1);
+    const RecordFile::Lines& record = read ? (*read = std::move(lines)) : lines;
+    if (record.state == RecordFile::State::None)
         return Record::Missing;
-    if (read.state != RecordFile::State::Read)
+    if (record.state == RecordFile::State::NotOurs && record.found == RecordFile::Found::File &&
+        record.empty)
+        return Record::Empty;
+    if (record.state != RecordFile::State::Read)
         return Record::NotOurs;
-    for (const QList<QByteArray>& fields : read.lines)
+    const RecordFile::Lines& read_ = record;
+    for (const QList<QByteArray>& fields : read_.lines)
         if (const std::optional<TakenCopy> copy = parseLine(fields))
             copies.push_back(*copy);
     return Record::Ours;
 }
 
-// Replaces the record by one naming `copies`, the one way the program's records are replaced:
-// 0, or the system's error number.
-[[nodiscard]] int writeCopiesRecord(const QFileInfo& database,
-                                    const std::vector<TakenCopy>& copies) {
+// Replaces the record by one naming `copies`, the one way the program's records are replaced.
+Written writeCopiesRecord(const QFileInfo& database, const std::vector<TakenCopy>& copies) {
     QByteArray lines;
     for (const TakenCopy& copy : copies)
         lines += lineOf(copy);
-    return copiesRecord(database).replace(lines).error;
+    return copiesRecord(database).replace(lines);
+}
+
+// A copy refused because its record cannot be written first (`written`): the file to move named
+// as it is (the record's place or the name it is written under), or the system's cause.
+[[noreturn]] void recordRefused(const QFileInfo& database, const QString& copyPath,
+                                const Written& written) {
+    const QString record = copiesRecord(database).path();
+    if (!written.taken.isEmpty()) {
+        const RecordFile::NotOurs found = RecordFile::notOurs(written.taken);
+        throw win::RunTimeError(
+            win::kPathFileAccessError,
+            QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": o "
+                           "programa anota cada cópia que faz no arquivo \"%2\" antes de fazê-la, "
+                           "e %3. %4 e tente de novo.")
+                .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(record),
+                     found.what, found.remedy));
+    }
+    // A want of room is the folder's, which the copy shares.
+    if (win::outOfRoom(written.error))
+        copyFailed(copyPath, written.error);
+    throw win::RunTimeError(
+        win::runTimeErrorOf(written.error),
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": o "
+                       "programa anota cada cópia que faz no arquivo \"%2\" antes de fazê-la, e "
+                       "%3. %4 e tente de novo.")
+            .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(record),
+                 win::refusedWrite(record, written.error),
+                 win::remedyFor(record, written.error, win::FileAct::Write)))
+        .failing({win::FileAct::Write, record, written.error});
+}
+
+// A copy refused because the record's place holds what the program cannot read as its record
+// (`read`): that file named as it is, why, and what to do.
+[[noreturn]] void recordUnreadable(const QFileInfo& database, const QString& copyPath,
+                                   const RecordFile::Lines& read) {
+    const QString record = copiesRecord(database).path();
+    // A refusal of the system's other than a permission has the remedy of its cause; anything
+    // else in the record's place goes (or its owner moves it).
+    const QString remedy =
+        read.state == RecordFile::State::Unreadable && !win::refusesPermission(read.error)
+            ? win::remedyFor(record, read.error, win::FileAct::Read)
+            : RecordFile::notOurs(record).remedy;
+    throw win::RunTimeError(
+        win::kPathFileAccessError,
+        QStringLiteral("Não foi possível guardar uma cópia do banco de dados em \"%1\": o "
+                       "programa anota cada cópia que faz no arquivo \"%2\" antes de fazê-la, e "
+                       "não pode ler esse arquivo: %3. %4 e tente de novo.")
+            .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(record),
+                 copiesRecord(database).whyUnread(read), remedy));
+}
+
+// Tells the operator that the record of the copies was found empty and began anew with `copy`:
+// the copies taken before are kept, neither counted nor deleted.
+void tellEmptiedRecord(const QFileInfo& database, const QString& copy) {
+    QStringList before;
+    for (const BackupName& taken : orderedBackups(database))
+        if (taken.name != QFileInfo(copy).fileName())
+            before << QStringLiteral("\"%1\"").arg(
+                QDir::toNativeSeparators(database.dir().filePath(taken.name)));
+    QString words =
+        QStringLiteral("O arquivo \"%1\", em que o programa anota as cópias que faz "
+                       "do banco de dados, estava vazio, como um desligamento do "
+                       "computador enquanto ele era gravado o deixa; o programa começou "
+                       "um novo com a cópia \"%2\".")
+            .arg(QDir::toNativeSeparators(copiesRecord(database).path()),
+                 QDir::toNativeSeparators(copy));
+    if (!before.isEmpty())
+        words += QStringLiteral("\r\nAs cópias abaixo, de antes, não estão nele: o programa não as "
+                                "conta entre as %1 cópias que guarda e nunca as apaga. Confira-as "
+                                "e apague as que não servirem.\r\n%2")
+                     .arg(kBackupsKept)
+                     .arg(before.join(QStringLiteral("\r\n")));
+    tellOperator(words);
 }
 
 // The SHA-256 of a regular file's bytes (`about`: what it is), never through a link; empty when
@@ -327,16 +406,18 @@ void tellNotCounted(const QStringList& copies, NotCounted why, const QString& fo
         words =
             one ? QStringLiteral(
                       "A cópia do banco de dados abaixo, feita pelo programa, não é mais "
-                      "a que ele gravou: o que ela contém mudou, embora o tamanho e a "
-                      "data sejam os mesmos (um disco com defeito faz isso), e ela pode "
-                      "estar danificada.\r\n%1\r\nO programa não a conta mais entre as "
+                      "a que ele gravou: o que ela contém mudou, embora o arquivo e o "
+                      "tamanho sejam os mesmos (um disco com defeito faz isso, ou outro "
+                      "programa gravou sobre ela), e ela pode estar danificada.\r\n%1\r\nO "
+                      "programa não a conta mais entre as "
                       "%2 cópias que guarda e não a apaga. Verifique o disco da pasta "
                       "\"%3\" e, se a cópia não servir, apague-a. O programa não avisará "
                       "de novo sobre ela.")
                 : QStringLiteral("As cópias do banco de dados abaixo, feitas pelo programa, não "
-                                 "são mais as que ele gravou: o que elas contêm mudou, embora o "
-                                 "tamanho e a data sejam os mesmos (um disco com defeito faz "
-                                 "isso), e elas podem estar danificadas.\r\n%1\r\nO programa não "
+                                 "são mais as que ele gravou: o que elas contêm mudou, embora os "
+                                 "arquivos e os tamanhos sejam os mesmos (um disco com defeito faz "
+                                 "isso, ou outro programa gravou sobre elas), e elas podem estar "
+                                 "danificadas.\r\n%1\r\nO programa não "
                                  "as conta mais entre as %2 cópias que guarda e não as apaga. "
                                  "Verifique o disco da pasta \"%3\" e apague as que não servirem. "
                                  "O programa não avisará de novo sobre elas.");
@@ -365,12 +446,13 @@ qint64 modifiedOf(const struct stat& about) {
     return qint64(about.st_mtim.tv_sec) * 1000000000 + about.st_mtim.tv_nsec;
 }
 
-// How a copy the record names stands, looked at without being read.
+// How a copy the record names stands, looked at without being read. Never by its time: a disk
+// may keep it to the second, or two seconds, and a file written over within it keeps it.
 enum class Standing {
     Gone,   // no file of its size under its name: deleted, or another file, never its bytes
-    Same,   // the very file the program wrote, of the same size and write time
-    Unsure, // a file of its size under its name, another one or written since (a data folder
-            // copied back from a backup or moved to another disk): only its bytes can tell
+    Same,   // the very file the program wrote (its device and inode), of the same size
+    Unsure, // a file of its size under its name, another one (a data folder copied back from a
+            // backup or moved to another disk): only its bytes can tell
 };
 
 Standing standingOf(const QDir& folder, const TakenCopy& copy) {
@@ -379,8 +461,7 @@ Standing standingOf(const QDir& folder, const TakenCopy& copy) {
         !S_ISREG(about.st_mode) || about.st_size != copy.size)
         return Standing::Gone;
     return (unsigned long long)about.st_dev == copy.device &&
-                   (unsigned long long)about.st_ino == copy.inode && copy.modified >= 0 &&
-                   modifiedOf(about) == copy.modified
+                   (unsigned long long)about.st_ino == copy.inode
                ? Standing::Same
                : Standing::Unsure;
 }
@@ -540,6 +621,23 @@ std::optional<qint64> recordedSize(const QString& databasePath, const QString& c
     return recorded->size;
 }
 
+QString unrecordedForWantOfTheRecord(const QString& databasePath, bool many) {
+    const QFileInfo database(databaseFile(databasePath));
+    std::vector<TakenCopy> named;
+    RecordFile::Lines read;
+    const Record record = readCopiesRecord(database, named, &read);
+    if (record != Record::NotOurs && record != Record::Empty)
+        return {};
+    return (many ? QStringLiteral(" podem ser das que o programa fez, mas ele não pode ler o "
+                                  "arquivo \"%1\", em que as anota (%2), e não sabe o que elas "
+                                  "contêm")
+                 : QStringLiteral(" pode ser uma das que o programa fez, mas ele não pode ler o "
+                                  "arquivo \"%1\", em que as anota (%2), e não sabe o que ela "
+                                  "contém"))
+        .arg(QDir::toNativeSeparators(copiesRecord(database).path()),
+             copiesRecord(database).whyUnread(read));
+}
+
 CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
     const QFileInfo database(databaseFile(databasePath));
     std::vector<TakenCopy> named;
@@ -550,6 +648,7 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
     if (!before.isEmpty())
         copies = copies.mid(0, std::max<qsizetype>(copies.indexOf(before), 0));
     CopyBack back;
+    back.database = databasePath;
     for (auto it = copies.crbegin(); it != copies.crend(); ++it) {
         const QString name = QFileInfo(*it).fileName();
         const auto recorded =
@@ -583,6 +682,14 @@ CopyBack copyToGoBackTo(const QString& databasePath, const QString& before) {
 QString backupDatabase(const QString& databasePath, const QString& key, const QDateTime& now) {
     const QFileInfo database(databaseFile(databasePath));
     const QString copyPath = freeBackupPath(database, now);
+    // No copy is made that its record could not name: a file in the record's place that the
+    // program cannot read as its own is never written over, and the operator is told which.
+    {
+        std::vector<TakenCopy> named;
+        RecordFile::Lines read;
+        if (readCopiesRecord(database, named, &read) == Record::NotOurs)
+            recordUnreadable(database, copyPath, read);
+    }
     // Written in a folder of the program's own, so that a copy a kill cut short is told from
     // any file of the operator's.
     const WorkFolder work(database.absolutePath(), database.filePath());
@@ -593,9 +700,8 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     {
         // In the journal mode it is in: the file copied is left byte for byte as it was.
         auto db = db::Database::openAsItIs(database.filePath(), key);
-        db->checkpoint();
-        // A read transaction holds back every checkpoint, so the file stays as it is while
-        // other connections go on writing into the log: the file checked is the file copied.
+        // The transaction keeps every other connection from writing the file until the copy is
+        // made: the file checked is the file copied.
         db->begin();
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // No copy of a damaged file: it would take a sound copy's place among those kept.
@@ -609,7 +715,10 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     // The record keeps every line of a copy the program took and did not delete, whatever its
     // file holds now (cut short, changed, gone): only the program's own deletions drop one.
     std::vector<TakenCopy> taken;
-    const Record record = readCopiesRecord(database, taken);
+    RecordFile::Lines read;
+    const Record record = readCopiesRecord(database, taken, &read);
+    if (record == Record::NotOurs)
+        recordUnreadable(database, copyPath, read);
     // A start that fails again and again copies the same file each time: one copy serves.
     const auto newest = std::find_if(taken.rbegin(), taken.rend(), [&](const TakenCopy& copy) {
         return standingOf(database.dir(), copy) != Standing::Gone;
@@ -619,25 +728,24 @@ QString backupDatabase(const QString& databasePath, const QString& key, const QD
     // Recorded before it bears its name: a copy of the program's is never left unrecorded. A
     // kill before the rename leaves a line naming a file that is not there, which counts for
     // nothing. A line of an older copy of that name (gone, since the name was free) gives way.
-    if (record != Record::NotOurs) {
-        const QString name = QFileInfo(copyPath).fileName();
-        taken.erase(std::remove_if(taken.begin(), taken.end(),
-                                   [&](const TakenCopy& copy) { return copy.name == name; }),
-                    taken.end());
-        struct stat about {};
-        if (::stat(QFile::encodeName(part).constData(), &about) != 0)
-            copyFailed(copyPath, errno);
-        taken.push_back({name, (unsigned long long)about.st_dev, (unsigned long long)about.st_ino,
-                         qint64(about.st_size), digest,
-                         win::accessOf(database.filePath()).value_or(FileAccess{}),
-                         modifiedOf(about), false, true});
-        if (const int error = writeCopiesRecord(database, taken))
-            copyFailed(
-                copyPath, error,
-                win::refusedWrite(database.dir().filePath(copiesRecordName(database)), error));
-    }
+    const QString name = QFileInfo(copyPath).fileName();
+    taken.erase(std::remove_if(taken.begin(), taken.end(),
+                               [&](const TakenCopy& copy) { return copy.name == name; }),
+                taken.end());
+    struct stat about {};
+    if (::stat(QFile::encodeName(part).constData(), &about) != 0)
+        copyFailed(copyPath, errno);
+    taken.push_back({name, (unsigned long long)about.st_dev, (unsigned long long)about.st_ino,
+                     qint64(about.st_size), digest,
+                     win::accessOf(database.filePath()).value_or(FileAccess{}), modifiedOf(about),
+                     false, true});
+    if (const Written written = writeCopiesRecord(database, taken); !written.ok())
+        recordRefused(database, copyPath, written);
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(copyPath).constData()) != 0)
         copyFailed(copyPath, errno);
+    // The record a power cut emptied began anew: the copies it named are no longer counted.
+    if (record == Record::Empty)
+        tellEmptiedRecord(database, copyPath);
     if (const int error = flushFolder(database.absolutePath()))
         throw win::RunTimeError(
             win::kPathFileAccessError,
@@ -710,8 +818,8 @@ void keepNewestBackups(const QString& databasePath, const QString& taken) {
             foundAs(copy, about);
             copy.changed = digest != copy.digest;
             if (copy.changed) {
-                // The same file, size and time, other bytes: a failing medium, which the
-                // operator is told of (a copy written since or made again is theirs).
+                // The same file and size, other bytes: a failing medium, or a write over it, which
+                // the operator is told of (a copy made again under its name is theirs).
                 if (standings[k] == Standing::Same)
                     changed << folder.filePath(copy.name);
                 continue;

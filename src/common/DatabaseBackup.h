@@ -92,7 +92,15 @@ struct PassedCopy {
 struct CopyBack {
     QString copy; // empty when no copy may serve
     std::vector<PassedCopy> passed;
+    QString database; // the database's path, as asked
 };
+
+// When the program cannot read its record of the copies of the database at `databasePath` (a file
+// not its own in the record's place, an empty one, one the system refuses): what it says of a
+// copy the record does not name, after "essa cópia" or "a cópia X" (`many`: "as cópias X e Y"):
+// that it may be one the program took, but the record, named with why it cannot be read, does
+// not tell. Empty when the record is read, or there is none.
+QString unrecordedForWantOfTheRecord(const QString& databasePath, bool many = false);
 
 // The newest dated copy of the database at `databasePath`, among those older than `before` (all
 // when empty), that may take its place: one the program took whose bytes, read now, are the ones

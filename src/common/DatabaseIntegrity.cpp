@@ -48,9 +48,17 @@ QString passedOverWords(const CopyBack& back) {
         for (const PassedCopy& passed : back.passed)
             if (passed.why == cause.why)
                 copies << passed.path;
-        if (!copies.isEmpty())
-            why << copiesNamed(copies) +
-                       QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many);
+        if (copies.isEmpty())
+            continue;
+        // Not recorded because the record cannot be read: that is what is said, not that the
+        // program did not take them.
+        const QString unread = cause.why == PassedOver::NotRecorded && !back.database.isEmpty()
+                                   ? unrecordedForWantOfTheRecord(back.database, copies.size() > 1)
+                                   : QString();
+        why << copiesNamed(copies) +
+                   (!unread.isEmpty()
+                        ? unread
+                        : QString::fromUtf8(copies.size() == 1 ? cause.one : cause.many));
     }
     return why.join(QStringLiteral("; "));
 }
@@ -88,13 +96,10 @@ QString copiesAdvice(const QString& databasePath) {
         .arg(copy, reasons, database, copiesNamed(passedOverCopies(back)));
 }
 
-QString damagedDatabaseMessage(const QString& databasePath, bool lastSavesRead) {
+QString damagedDatabaseMessage(const QString& databasePath) {
     return QStringLiteral("O banco de dados \"%1\" está danificado: partes dele não podem mais "
-                          "ser lidas.\r\n%2%3")
-        .arg(QDir::toNativeSeparators(databasePath),
-             lastSavesRead ? win::lastSavesOnlyIn(databasePath) + QStringLiteral("\r\n")
-                           : QString(),
-             copiesAdvice(databasePath));
+                          "ser lidas.\r\n%2")
+        .arg(QDir::toNativeSeparators(databasePath), copiesAdvice(databasePath));
 }
 
 QString engineFailureText(const db::EngineError& error, win::FileAct act, const QString& folder) {
@@ -132,11 +137,11 @@ QString diskFailureMessage(const QString& databasePath) {
 
 namespace {
 
-// The engine's check of the file `db` reads; a read the disk failed raises db::EngineError,
-// explained by diskFailureMessage() for `databasePath`.
+// The engine's full check of the file `db` reads, tables against their indexes; a read the disk
+// failed raises db::EngineError, explained by diskFailureMessage() for `databasePath`.
 QString faultOf(db::Database& db, const QString& databasePath) {
     try {
-        return db.integrityFault();
+        return db.integrityFault(db::Database::Check::Full);
     } catch (db::EngineError& e) {
         if (e.refusal() == db::EngineError::Refusal::DiskFailure && e.explanation().isEmpty())
             e.explained(diskFailureMessage(databasePath));
@@ -145,18 +150,6 @@ QString faultOf(db::Database& db, const QString& databasePath) {
 }
 
 } // namespace
-
-std::optional<QString> damageReport(db::Database& db, bool lastSavesRead) {
-    try {
-        if (faultOf(db, db.path()).isEmpty())
-            return std::nullopt;
-    } catch (const db::EngineError& e) {
-        if (e.refusal() != db::EngineError::Refusal::DiskFailure)
-            throw;
-        return e.explanation();
-    }
-    return damagedDatabaseMessage(db.path(), lastSavesRead);
-}
 
 void requireSound(db::Database& db, const QString& databasePath) {
     const QString fault = faultOf(db, databasePath.isEmpty() ? db.path() : databasePath);

@@ -32,10 +32,8 @@ QString passedOverWords(const CopyBack& back);
 // for the start to offer the one that may serve.
 QStringList passedOverCopies(const CopyBack& back);
 
-// The message for a station database found damaged: the file, and the way back to a copy. Where
-// this start read into it the saves a program interrupted left in its log (`lastSavesRead`), the
-// words say first that the file alone holds them and is to be kept.
-QString damagedDatabaseMessage(const QString& databasePath, bool lastSavesRead = false);
+// The message for a station database found damaged: the file, and the way back to a copy.
+QString damagedDatabaseMessage(const QString& databasePath);
 
 // The words for an engine's refusal during `act` on a database in `folder`: the program's own
 // explanation when it gave one, else what the refusal means and what to do (win::
@@ -49,15 +47,11 @@ QString engineFailureText(const db::EngineError& error, win::FileAct act, const 
 QString diskFailureText(const QString& databasePath);
 QString diskFailureMessage(const QString& databasePath);
 
-// Checks the whole file before work that would build on it (an upgrade) and once a session:
-// none when it is sound, else the message for the operator (damage, or a disk that failed to read
-// it; `lastSavesRead` as damagedDatabaseMessage() takes it). Reads every page of the file.
-std::optional<QString> damageReport(db::Database& db, bool lastSavesRead = false);
-
 // Raises db::EngineError, refused as damaged and explained by damagedDatabaseMessage() for
 // `databasePath` (the database as the operator names it; `db`'s own file when empty), when the
 // engine's check finds a fault in the file `db` reads: nothing (a dated copy, an import, an
-// upgrade, a re-key) builds on a damaged file. Reads every page of the file. A read the disk
+// upgrade, a re-key) builds on a damaged file, and the start opens none. Reads every page of the
+// file and compares every index with its table (the engine's full integrity check). A read the disk
 // failed raises db::EngineError (Refusal::DiskFailure) explained by diskFailureMessage().
 void requireSound(db::Database& db, const QString& databasePath = {});
 

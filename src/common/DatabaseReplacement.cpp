@@ -1,7 +1,6 @@
 #include "common/DatabaseReplacement.h"
 
 #include "common/DatabaseBackup.h"
-#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "platform/db/Database.h"
 #include "platform/win/RunTimeError.h"
@@ -33,12 +32,21 @@ QString datedName(const QFileInfo& database, const QString& suffix, const QDateT
                  n > 1 ? QStringLiteral("_%1").arg(n) : QString(), database.suffix(), suffix));
 }
 
+std::function<void(const QString&)>& onDatabaseReplaced() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 bool entryThere(const QString& path) {
     struct stat about {};
     return ::lstat(QFile::encodeName(path).constData(), &about) == 0;
 }
 
 } // namespace
+
+void setOnDatabaseReplaced(std::function<void(const QString&)> hook) {
+    onDatabaseReplaced() = std::move(hook);
+}
 
 EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& now) {
     if (entryThere(databaseFile(databasePath)))
@@ -49,7 +57,8 @@ EngineFilesLeft engineFilesLeft(const QString& databasePath, const QDateTime& no
 EngineFilesLeft engineFilesBeside(const QString& databasePath, const QDateTime& now) {
     const QFileInfo database(databaseFile(databasePath));
     EngineFilesLeft left;
-    const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
+    const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                               QStringLiteral("-shm")};
     // One time for both, free for both: they stay a pair under their new names.
     int n = 1;
     while (std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& suffix) {
@@ -108,15 +117,19 @@ QString engineFilesWords(const EngineFilesLeft& left, bool done) {
                                  "os nomes %2, sem serem apagados nem misturados ao novo banco "
                                  "de dados.");
     words = words.arg(named.join(QStringLiteral(" e ")), aside.join(QStringLiteral(" e ")));
-    // The changes come back where the engine reads them: the log under the name it had, beside
-    // the database under its own.
+    // The saves a log holds come back where the engine reads them: the log under the name it had,
+    // beside the database under its own.
     if (!left.changes.isEmpty())
         words += QStringLiteral(" O arquivo \"%1\" guarda alterações gravadas no banco de dados "
                                 "que foi tirado da pasta, que não estão nele nem %2. Guarde-o com "
-                                "esse banco de dados, pois só ele as tem: elas %3.")
+                                "esse banco de dados, pois só ele as tem: elas voltam quando esse "
+                                "banco de dados for aberto com esse arquivo ao lado, na mesma "
+                                "pasta, com os nomes \"%3\" (esse arquivo) e \"%4\" (o banco de "
+                                "dados).")
                      .arg(native(done ? left.asideAs.first() : left.changes),
                           done ? QStringLiteral("no novo") : QStringLiteral("na cópia"),
-                          win::savedChangesReturn(left.changes, left.changes.chopped(4)));
+                          QFileInfo(left.changes).fileName(),
+                          QFileInfo(left.changes.chopped(4)).fileName());
     return words;
 }
 
@@ -134,26 +147,27 @@ DatabaseReplacement::DatabaseReplacement(const QString& databasePath, const QStr
 DatabaseReplacement::~DatabaseReplacement() = default;
 
 Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) {
-    // A log still beside either file would be read into the wrong database after the rename.
-    for (const QString& file : {path_, databasePath_}) {
-        if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw win::RunTimeError(
-                win::kPathFileAccessError,
-                QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));
-    }
+    return swapOver({}, whenMissing);
+}
+
+Swapped DatabaseReplacement::swapOver(const QStringList& leftBeside,
+                                      const std::optional<FileAccess>& whenMissing) {
+    // A journal or a log still beside either file would be read into the wrong database after the
+    // rename: only what the caller read into the new file already goes with the file it replaces.
+    for (const QString& file : {path_, databasePath_})
+        for (const char* suffix : {"-journal", "-wal"}) {
+            const QString beside = file + QLatin1String(suffix);
+            struct stat about {};
+            if (::lstat(QFile::encodeName(beside).constData(), &about) == 0 && about.st_size > 0 &&
+                !leftBeside.contains(beside))
+                throw win::RunTimeError(
+                    win::kPathFileAccessError,
+                    QStringLiteral("o banco de dados \"%1\" ainda está aberto").arg(native(file)));
+        }
     // The replaced file's index of its log, which no connection holds now (no log is there):
     // it belongs to the file that goes.
-    QFile::remove(databasePath_ + QStringLiteral("-shm"));
-    // The record that ties a log to the file knows the new file before it takes the name; not
-    // recorded, not renamed.
-    if (const int error = recordReplacement(databasePath_, path_)) {
-        const win::FileFailure failure{win::FileAct::Write, logTieRecordPath(databasePath_), error};
-        throw win::RunTimeError(
-            win::kPathFileAccessError,
-            QStringLiteral("não foi possível gravar o novo banco de dados no lugar de \"%1\": %2")
-                .arg(native(databasePath_), win::causeOf(failure)))
-            .failing(failure);
-    }
+    if (!QFileInfo::exists(databasePath_ + QStringLiteral("-wal")))
+        QFile::remove(databasePath_ + QStringLiteral("-shm"));
     const win::Replaced replaced =
         win::replaceFile(path_, databasePath_, QStringLiteral("banco de dados"), whenMissing);
     // The cause, where the system named one (a mark, a permission, the room, the disk), and the
@@ -165,11 +179,14 @@ Swapped DatabaseReplacement::swap(const std::optional<FileAccess>& whenMissing) 
                 .arg(native(databasePath_), win::refusedWrite(databasePath_, replaced.error)))
             .failing({win::FileAct::Write, databasePath_, replaced.error});
     work_.reset();
-    const int folderError = flushFolder(QFileInfo(databasePath_).absolutePath());
-    // Not recorded, the record still names the new file as the one to come ("novo"): the next log
-    // begun is tied to the file read then.
-    const int recorded = recordFileAsItLies(databasePath_);
-    return {folderError, replaced.access, recorded};
+    if (onDatabaseReplaced())
+        onDatabaseReplaced()(databasePath_);
+    // What lay beside the file it replaced is in the new file: a kill before this leaves it beside
+    // the new file, which reads it in again to the same end.
+    for (const QString& file : leftBeside)
+        if (file.startsWith(databasePath_))
+            ::unlink(QFile::encodeName(file).constData());
+    return {flushFolder(QFileInfo(databasePath_).absolutePath()), replaced.access};
 }
 
 } // namespace veq::common

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,17 +25,15 @@ struct Swapped {
     // the ACL or the extended attributes of the file it replaced (what it has instead, and what
     // to do).
     QString ownership;
-    // 0, or the system's error number when the record beside the database could not name the new
-    // file once in place (it names it as the one to come: nothing is lost by it).
-    int recordError = 0;
 };
 
-// The engine's files a database no longer there left beside its name: its log ("-wal") and the
-// log's index ("-shm"), left by a program that was killed while it had the database open, the
-// database then moved aside. They belong to that file, never to one that takes its name: a log
-// would be read into it. Set aside under dated names beside it, never deleted.
+// The engine's files a database no longer there left beside its name: the journal of a save cut
+// short ("-journal"), or an earlier version's log ("-wal") and the log's index ("-shm"), left by a
+// program that was killed while it had the database open, the database then moved aside. They
+// belong to that file, never to one that takes its name: the engine would read them into it. Set
+// aside under dated names beside it, never deleted.
 struct EngineFilesLeft {
-    QStringList files;   // those there, the log first
+    QStringList files;   // those there, the journal or the log first
     QStringList asideAs; // the dated name each is set aside under, in the same order
     QString changes;     // the log, when it holds saved changes of the file gone
     bool any() const { return !files.isEmpty(); }
@@ -57,6 +56,11 @@ int setAside(const EngineFilesLeft& left);
 // once they are set aside and a new database made): what they are, the names they are kept
 // under, and what a log that is not empty holds.
 QString engineFilesWords(const EngineFilesLeft& left, bool done = false);
+
+// Called with the database's file each time a replacement has put a new file in its place, so that
+// what the running program holds on the file (its lock against a second instance) goes to the new
+// one; none by default.
+void setOnDatabaseReplaced(std::function<void(const QString& databaseFile)> hook);
 
 // A new station database built beside the operator's and put in its place only when complete.
 // It is built in a folder of the program's own beside the database's file (a link in the
@@ -93,9 +97,14 @@ public:
     // it gets the mode, the owner, the group and the extended attributes (its ACL among them) of
     // the file it replaces (`whenMissing` where there is none; without it, the new file keeps its
     // own), is flushed to the disk and renamed over the database. Every
-    // connection to either file must be closed: a log still beside one of them would be read
-    // into the other after the rename, so it is refused (win::RunTimeError) and nothing changes.
+    // connection to either file must be closed: a journal or a log still beside one of them would
+    // be read into the other after the rename, so it is refused (win::RunTimeError) and nothing
+    // changes.
     Swapped swap(const std::optional<FileAccess>& whenMissing = std::nullopt);
+    // The same, where what lies beside the database (`leftBeside`: a journal or a log, and its
+    // index) is already read into the new file: they are removed once it is in place.
+    Swapped swapOver(const QStringList& leftBeside,
+                     const std::optional<FileAccess>& whenMissing = std::nullopt);
 
 private:
     QString databasePath_;

@@ -2,7 +2,9 @@
 
 #include "common/FolderFlush.h"
 #include "platform/win/FileReplacement.h"
+#include "platform/win/SystemError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -140,11 +142,77 @@ bool RecordFile::clearStaging() const {
     if (!S_ISREG(entry.st_mode) ||
         !readRegular(AT_FDCWD, staging, bytes, header_.size() + (1 << 20)))
         return false;
-    // A writing cut before its header was whole begins as the header does.
+    // A writing cut before its header was whole begins as the header does (empty, when the kill
+    // came between its making and its first write).
     if (!header_.startsWith(bytes) && !bytes.startsWith(header_))
         return false;
     fileCall("unlink");
     return ::unlink(staging.constData()) == 0 || errno == ENOENT;
+}
+
+QString RecordFile::whyUnread(const Lines& read) const {
+    switch (read.state) {
+    case State::None:
+    case State::Read:
+        return {};
+    case State::Unreadable:
+        return win::refusedRead(path_, read.error);
+    case State::NotOurs:
+        break;
+    }
+    switch (read.found) {
+    case Found::Link:
+        return QStringLiteral("no lugar dele há um atalho (link simbólico), que o programa não "
+                              "segue");
+    case Found::Folder:
+        return QStringLiteral("no lugar dele há uma pasta");
+    case Found::Special:
+        return QStringLiteral("no lugar dele há um arquivo especial");
+    case Found::File:
+        break;
+    }
+    return read.empty
+               ? QStringLiteral("ele está vazio, como um desligamento do computador enquanto "
+                                "ele era gravado o deixa")
+               : QStringLiteral("ele não está como o programa o escreve: foi alterado ou "
+                                "danificado");
+}
+
+RecordFile::NotOurs RecordFile::notOurs(const QString& place) {
+    const QString named = QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(place));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(place).absolutePath());
+    NotOurs found;
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(place).constData(), &entry) != 0)
+        return found;
+    if (S_ISLNK(entry.st_mode))
+        found.what = QStringLiteral("%1 é um atalho (link simbólico), não um arquivo do programa")
+                         .arg(named);
+    else if (S_ISDIR(entry.st_mode))
+        found.what = QStringLiteral("%1 é uma pasta, não um arquivo do programa").arg(named);
+    else if (!S_ISREG(entry.st_mode))
+        found.what =
+            QStringLiteral("%1 é um arquivo especial, não um arquivo do programa").arg(named);
+    else if (entry.st_size == 0)
+        found.what = QStringLiteral("%1 é um arquivo vazio, que o programa não fez (ou não sabe se "
+                                    "fez)")
+                         .arg(named);
+    else
+        found.what = QStringLiteral("%1 não é um arquivo do programa: não começa como ele o "
+                                    "escreve")
+                         .arg(named);
+    // Only its owner may move it out of a folder shared as /tmp is.
+    const QString owner = win::ownerInASharedFolder(place);
+    found.remedy =
+        owner.isEmpty()
+            ? QStringLiteral("Tire %1 da pasta \"%2\" (mova-o para outro lugar; o programa faz o "
+                             "seu sozinho)")
+                  .arg(named, folder)
+            : QStringLiteral("Peça ao usuário \"%1\", dono de %2 (ou ao administrador do "
+                             "computador), que o tire da pasta \"%3\" ou passe a posse dele ao seu "
+                             "usuário")
+                  .arg(owner, named, folder);
+    return found;
 }
 
 // Writes `bytes` whole under the staging name, a new file the user's alone: 0, or the error

@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's own small records beside the operator's database: what ties the log to the file
-// ("VEQ-VUREZ-estado.lst", LogTie), the copies it took ("VEQ-VUREZ-copias.lst", DatabaseBackup)
-// and its work under way ("trabalho-em-andamento.lst", WorkRecord). One format and one way of
+// The program's own small records beside the operator's database: the copies it took
+// ("VEQ-VUREZ-copias.lst", DatabaseBackup) and its work under way ("trabalho-em-andamento.lst",
+// WorkRecord), and the one an earlier version kept of its log ("VEQ-VUREZ-estado.lst", EarlierLog),
+// read once. One format and one way of
 // writing for all of them, so that a kill, a full disk or a file of somebody else's in their place
 // is met the same way whichever record it hits:
 //
@@ -11,7 +12,9 @@
 // - then whole lines ('\n'), their fields separated by one space, a name percent-encoded (field());
 // - replaced only whole: written beside under its name and ".novo", put in its place by the one
 //   replacement of files (win::replaceFile(): flushed first, its access kept), the folder flushed;
-// - what a kill left of such a writing is removed only when it begins as the record does.
+// - what a kill left of such a writing is removed only when it begins as the record does;
+// - what is found in either place that is not the program's is named as it is, the file itself
+//   (a link, never where it leads), with what the operator does about it (notOurs()).
 //
 // Each result of a write is a `Written` the compiler makes every caller look at: a record comes
 // first and its act only once it is written ("record, then act").
@@ -103,6 +106,22 @@ public:
     // Removes what a kill left of a writing beside its place when it is the program's; false when
     // something else is there.
     bool clearStaging() const;
+
+    // Why the record as read cannot be read as the program's: what is in its place (the file
+    // itself named, a link never followed) or what the system refused, as words that follow "o
+    // arquivo \"X\" não pode ser lido: "; empty for one that is there and read, or not there.
+    QString whyUnread(const Lines& read) const;
+
+    // What keeps the program from the file `place` (the record's place or the name it is written
+    // under beside it, a file there not the program's), in the operator's words: what is there,
+    // named as it is, and what to do about it: move that very file away, or, where it is another
+    // user's in a folder shared so that each user may move only their own files (as /tmp is), ask
+    // that user.
+    struct NotOurs {
+        QString what;
+        QString remedy;
+    };
+    static NotOurs notOurs(const QString& place);
 
     // A name as a field, and back.
     static QByteArray field(const QString& name);

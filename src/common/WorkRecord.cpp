@@ -167,32 +167,14 @@ bool parseRecord(const std::vector<QList<QByteArray>>& lines, std::vector<Folder
 Reading readRecord(const QString& record, std::vector<Folder>& folders, QString& why,
                    QByteArray* read) {
     folders.clear();
-    const RecordFile::Lines lines = recordFile(record).read(-1);
+    const RecordFile file = recordFile(record);
+    const RecordFile::Lines lines = file.read(-1);
     switch (lines.state) {
     case RecordFile::State::None:
         return Reading::None;
     case RecordFile::State::Unreadable:
-        // The record itself, not its folder.
-        why = win::systemErrorText(lines.error,
-                                   lines.reading ? win::FileAct::Read : win::FileAct::Open);
-        return Reading::Unreadable;
     case RecordFile::State::NotOurs:
-        switch (lines.found) {
-        case RecordFile::Found::Link:
-            why = QStringLiteral("no lugar dele há um atalho (link simbólico)");
-            break;
-        case RecordFile::Found::Folder:
-            why = QStringLiteral("no lugar dele há uma pasta");
-            break;
-        case RecordFile::Found::Special:
-            why = QStringLiteral("no lugar dele há um arquivo especial");
-            break;
-        case RecordFile::Found::File:
-            why = lines.empty ? QStringLiteral("ele está vazio")
-                              : QStringLiteral("ele não está como o programa o escreve: foi "
-                                               "alterado ou danificado");
-            break;
-        }
+        why = file.whyUnread(lines);
         return Reading::Unreadable;
     case RecordFile::State::Read:
         break;
@@ -229,9 +211,18 @@ int flushRecordFolder(const QString& record) {
     return flushFolderWithoutFault(recordFolderOf(record));
 }
 
+// Why the record could not be written or moved aside (`error`): a permission names whose the file
+// is and what refuses it (a folder shared as /tmp is, a mark against writing), a want of room what
+// ran out (bytes, or entries for files); else the system's words.
+QString refusedRecord(const QString& record, int error) {
+    return win::refusesPermission(error) || win::outOfRoom(error)
+               ? win::refusedWrite(record, error)
+               : win::systemErrorText(error, win::FileAct::Write);
+}
+
 // Moves a record the program cannot read out of the way, under a new name beside it, and tells
-// the operator; false when it could not be moved (the operator is told that too).
-bool setAside(const QString& record, const QString& why) {
+// the operator; the error number when it could not be moved (the operator is told that too).
+int setAside(const QString& record, const QString& why) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QByteArray from = QFile::encodeName(record);
     int error = 0;
@@ -261,7 +252,7 @@ bool setAside(const QString& record, const QString& why) {
                                 "um registro novo.\r\n%4 Depois disso, o arquivo "
                                 "guardado pode ser apagado.")
                      .arg(native(record), why, native(aside), kWhatToDo));
-            return true;
+            return 0;
         }
         error = errno;
         if (error != EEXIST && error != ENOTEMPTY)
@@ -269,15 +260,20 @@ bool setAside(const QString& record, const QString& why) {
     }
     if (!stuck().contains(record)) {
         stuck().insert(record);
+        // A file another user owns in a folder shared as /tmp is: only that user may move it.
+        const QString remedy =
+            win::ownerInASharedFolder(record).isEmpty()
+                ? QStringLiteral("Tire esse arquivo da pasta \"%1\" (mova-o para outro lugar)")
+                      .arg(native(recordFolderOf(record)))
+                : win::remedyFor(record, error, win::FileAct::Write);
         tell(QStringLiteral("O arquivo \"%1\", em que o programa anota as pastas e arquivos de "
                             "trabalho que cria, não pôde ser lido (%2) nem guardado com outro "
-                            "nome (%3).\r\nTire esse arquivo da pasta \"%4\" (mova-o para outro "
-                            "lugar) e abra o programa de novo: até lá, o programa não exporta, "
-                            "não importa, não imprime em PDF e não atualiza o banco de dados. %5")
-                 .arg(native(record), why, win::systemErrorText(error, win::FileAct::Write),
-                      native(recordFolderOf(record)), kWhatToDo));
+                            "nome (%3).\r\n%4 e abra o programa de novo: até lá, o programa não "
+                            "exporta, não importa, não imprime em PDF e não atualiza o banco de "
+                            "dados. %5")
+                 .arg(native(record), why, refusedRecord(record, error), remedy, kWhatToDo));
     }
-    return false;
+    return error != 0 ? error : EIO;
 }
 
 // What a kill left of a record being written beside its place: its content is a record (or the
@@ -300,7 +296,7 @@ int writeWhole(const QString& record, const QByteArray& lines, bool replace, QSt
     else if (!written.taken.isEmpty())
         why = QStringLiteral("no lugar dele há um arquivo que não é do programa; tire-o de lá");
     else if (!written.ok() && (replace || written.error != EEXIST))
-        why = win::systemErrorText(written.error, win::FileAct::Write);
+        why = refusedRecord(record, written.error);
     // What the work makes next is recorded only where the record stays.
     else if (written.unconfirmed)
         why = win::systemErrorText(written.unconfirmed, win::FileAct::Write);
@@ -316,7 +312,7 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
         const Written appended = recordFile(record).append(lines, flush);
         if (appended.error != ENOENT && appended.error != EBADMSG) {
             if (!appended.ok())
-                why = win::systemErrorText(appended.error, win::FileAct::Write);
+                why = refusedRecord(record, appended.error);
             return appended.error;
         }
         std::vector<Folder> folders;
@@ -324,10 +320,11 @@ int appendToRecord(const QString& record, const QByteArray& lines, QString& why,
         switch (appended.error == ENOENT ? Reading::None
                                          : readRecord(record, folders, unreadable)) {
         case Reading::Unreadable:
-            if (!setAside(record, unreadable)) {
-                why = QStringLiteral("o arquivo \"%1\" não pôde ser lido: %2")
-                          .arg(native(record), unreadable);
-                return EIO;
+            if (const int error = setAside(record, unreadable)) {
+                why = QStringLiteral("o arquivo \"%1\" não pôde ser lido (%2) nem guardado com "
+                                     "outro nome (%3)")
+                          .arg(native(record), unreadable, refusedRecord(record, error));
+                return error;
             }
             [[fallthrough]];
         case Reading::None: {

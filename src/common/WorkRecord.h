@@ -83,8 +83,8 @@ Reading readRecord(const QString& record, std::vector<Folder>& folders, QString&
 void tell(const QString& words);
 
 // Moves a record the program cannot read out of the way, under a new name beside it, and tells
-// the operator; false when it could not be moved (the operator is told that too).
-bool setAside(const QString& record, const QString& why);
+// the operator: 0, or the error number when it could not be moved (the operator is told that too).
+int setAside(const QString& record, const QString& why);
 
 // Removes what a kill left of a record being written beside its place; false when something
 // else is in that place.

@@ -72,9 +72,6 @@ void buildDatabase(const QString& path, const QString& dataDir) {
         loadLookup(*db, csv.absoluteFilePath());
     db->setUserVersion(kSchemaVersion);
     db->commit();
-    // The shipped file stands alone: fold the write-ahead log back into it.
-    db->executeScript(
-        QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;"));
 }
 
 } // namespace veq::core

@@ -121,10 +121,15 @@ public:
         : fs_(fs), work_(std::make_shared<common::WorkFolder>(folder, databasePath)) {
         if (work_->isValid())
             return;
+        // The record refused for a permission or a want of room has the remedy of its cause.
+        const int error = work_->error();
         if (work_->inRecord())
-            throw ExportFailed(QStringLiteral("Não foi possível exportar: %1. Corrija isso e "
-                                              "exporte novamente.")
-                                   .arg(work_->failure()));
+            throw ExportFailed(
+                QStringLiteral("Não foi possível exportar: %1. %2 e exporte novamente.")
+                    .arg(work_->failure(),
+                         win::refusesPermission(error) || win::outOfRoom(error)
+                             ? win::remedyFor(work_->recordPath(), error, win::FileAct::Write)
+                             : QStringLiteral("Corrija isso")));
         throw DestinationError(win::FileFailure{win::FileAct::Write, folder, work_->error()});
     }
 

@@ -248,6 +248,10 @@ QString databaseWriteFailure(const std::exception& error, const QString& folder)
     // A full disk the program named itself (the dated copy's) keeps its words.
     if (runTime && runTime->number() == win::kDiskFull)
         return runTime->description();
+    // A want of room the system gave on a file of the program's own there (the record of its
+    // work): told as what ran out, bytes or entries for files.
+    if (runTime && win::outOfRoom(runTime->systemFailure().error))
+        return diskFullMessage(folder, runTime->systemFailure().error);
     if (isDiskFull(error, folder))
         return diskFullMessage(folder, common::systemErrorOf(error));
     if (const auto* engine = dynamic_cast<const db::EngineError*>(&error)) {

@@ -182,19 +182,24 @@ void frmImpressao::ImprimePrimeira() {
         return;
     }
     // The row was read before: its statement may have gone since, its code taken by another.
+    const QString oQueFazer =
+        QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha de novo "
+                       "o VEQ a ser impresso.");
+    if (conferida(*escolhida, oQueFazer))
+        ImprimePrimeira(*escolhida, oQueFazer);
+}
+
+bool frmImpressao::conferida(const common::ChosenStatement& escolhida, const QString& oQueFazer) {
     // Printed only once it is found to be the one chosen (a failed look-up was told).
     bool conferida = false;
     common::runTrapped([&] {
-        const QString recusa = escolhida->recusa(
-            conexao(), QStringLiteral("nada foi impresso"),
-            QStringLiteral("Clique em \"Impressão do Memorial\" na tela principal e escolha "
-                           "de novo o VEQ a ser impresso."));
+        const QString recusa =
+            escolhida.recusa(conexao(), QStringLiteral("nada foi impresso"), oQueFazer);
         if (!recusa.isEmpty())
             ui::MsgBox(recusa, ui::OkOnly + ui::Exclamation, kTitulo);
         conferida = recusa.isEmpty();
     });
-    if (conferida)
-        ImprimePrimeira(escolhida->key());
+    return conferida;
 }
 
 db::Database& frmImpressao::conexao() {
@@ -353,11 +358,17 @@ void frmImpressao::ImprimeSegunda() {
     }
 }
 
-void frmImpressao::ImprimePrimeira(const StatementKey& key) {
+void frmImpressao::ImprimePrimeira(const common::ChosenStatement& escolhida,
+                                   const QString& oQueFazer) {
     origem_ = QApplication::activeWindow() == this ? chamador_.data() : QApplication::activeWindow();
     if (ui::MsgBox(QStringLiteral("Confirma a Impressão do Memorial?"), ui::YesNo + ui::Question,
                    kTitulo) != ui::Yes)
         return;
+    // The answer is about the statement chosen: another program may have changed it while the
+    // question was open.
+    if (!conferida(escolhida, oQueFazer))
+        return;
+    const StatementKey key = escolhida.key();
     const win::SettingsSnapshot settings; // read once for the whole run
     ui::showHourglass();
     NMUNCPImpr = key.NMUNCP;
@@ -451,9 +462,9 @@ ui::FlexGrid* mostrarTelaImpressao() {
     return frmImpressao::instance().Show();
 }
 
-void imprimirMemorial(const StatementKey& key) {
+void imprimirMemorial(const common::ChosenStatement& escolhida, const QString& oQueFazer) {
     common::state().OrigemLista = 1;
-    frmImpressao::instance().ImprimePrimeira(key);
+    frmImpressao::instance().ImprimePrimeira(escolhida, oQueFazer);
 }
 
 } // namespace veq::print

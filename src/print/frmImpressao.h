@@ -14,6 +14,9 @@
 class QLabel;
 class QPushButton;
 
+namespace veq::common {
+class ChosenStatement;
+}
 namespace veq::ui {
 class FlexGrid;
 class ListChoice;
@@ -33,12 +36,12 @@ namespace veq::print {
 // The printing itself (ImprimePrimeira) runs over the sections of the statement twice: a
 // counting pass that lays each section out and learns its pages, then the printing pass that
 // draws the pages laid out with page labels numbered across the whole printout ("Página 5 de
-// 12"). The statement list prints its selected statement with ImprimePrimeira(key), without
+// 12"). The statement list prints its selected statement with ImprimePrimeira(chosen), without
 // showing this screen.
 //
 //   frmImpressao& f = frmImpressao::instance();
 //   ui::FlexGrid* grid = f.Show();        // the main screen fills fgrVEQi
-//   f.ImprimePrimeira(StatementKey{101, 23});
+//   f.ImprimePrimeira(common::ChosenStatement({101, 23}, u"POSTO"_s), oQueFazer);
 class frmImpressao : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +58,10 @@ public:
 
     // Prints the statement of the grid's current row.
     void ImprimePrimeira();
-    // Prints the given statement.
-    void ImprimePrimeira(const StatementKey& key);
+    // Prints the statement chosen, once the operator confirmed it and it is found, after the
+    // question, to be still the one chosen: otherwise the words say what happened to it, that
+    // nothing was printed, and `oQueFazer` (the window's way to choose again).
+    void ImprimePrimeira(const common::ChosenStatement& escolhida, const QString& oQueFazer);
     // The printing pass; run by ImprimePrimeira after the counting pass.
     void ImprimeSegunda();
 
@@ -95,6 +100,9 @@ private:
     void escolhaMudou();
     ui::ListChoice* escolha_ = nullptr;
     db::Database& conexao();
+    // Whether the statement chosen is still the one shown (common::ChosenStatement::recusa);
+    // otherwise the operator is told why nothing is printed.
+    bool conferida(const common::ChosenStatement& escolhida, const QString& oQueFazer);
     bool lerTipoRelatorio(db::Database& db);
     bool lerDataLevantamento(db::Database& db, bool& continuar);
     bool contar(db::Database& db);
@@ -130,7 +138,8 @@ private:
 // What the shell and the statement list call.
 //   Shows the print screen and gives its grid to fill (the main screen's printing selection).
 ui::FlexGrid* mostrarTelaImpressao();
-//   Prints one statement without showing the print screen (the statement list's Imprimir).
-void imprimirMemorial(const StatementKey& key);
+//   Prints one statement without showing the print screen (the statement list's Imprimir), as
+//   ImprimePrimeira(escolhida, oQueFazer) does.
+void imprimirMemorial(const common::ChosenStatement& escolhida, const QString& oQueFazer);
 
 } // namespace veq::print

@@ -55,6 +55,9 @@ const QString kColMuncp = QStringLiteral("CHAVENMUNCP");
 const QString kColSeqnc = QStringLiteral("CHAVENSEQNC");
 const QString kColData = QStringLiteral("CHAVEACADST");
 
+// What the list's refusals tell the operator to do.
+const QString kEscolherDeNovo = QStringLiteral("Escolha de novo na lista o VEQ desejado.");
+
 QString consultaLista(bool porRazao) {
     return QStringLiteral("SELECT NMUNCP AS CHAVENMUNCP, NSEQNC AS CHAVENSEQNC, "
                           "ACADST AS CHAVEACADST, "
@@ -262,8 +265,7 @@ std::optional<common::ChosenStatement> frmVEQ::escolhidaConferida(const QString&
     bool lida = false;
     // A failed look-up is told by the error routine, and nothing is done.
     common::runTrapped([&] {
-        recusa = escolhida.recusa(forms::dbVurez(), nadaFeito,
-                                  QStringLiteral("Escolha de novo na lista o VEQ desejado."));
+        recusa = escolhida.recusa(forms::dbVurez(), nadaFeito, kEscolherDeNovo);
         lida = true;
     });
     if (!lida)
@@ -454,7 +456,7 @@ void frmVEQ::cmdAlterar_Click() {
         if (recusa.isEmpty())
             recusa = QStringLiteral("A lista não mostra mais o VEQ %1. Por isso %2.")
                          .arg(conferida->identificacao(), nadaFeito);
-        ui::MsgBox(recusa.trimmed() + QStringLiteral(" Escolha de novo na lista o VEQ desejado."),
+        ui::MsgBox(recusa.trimmed() + QLatin1Char(' ') + kEscolherDeNovo,
                    ui::OkOnly + ui::Exclamation, QStringLiteral("VEQ"));
         return;
     }
@@ -582,7 +584,7 @@ void frmVEQ::cmdExprt_Click() {
             return;
         common::SharedState& s = state();
         s.OrigemLista = 1;
-        hooks.exportarDeclaracao(escolhida->key());
+        hooks.exportarDeclaracao(*escolhida, kEscolherDeNovo);
         // The export and its dispatch change the statement's status: show it at once. The
         // export has told what it did; a list that cannot be read again says it is the list.
         try {
@@ -617,10 +619,10 @@ void frmVEQ::cmdImprm_Click() {
         const auto escolhida = escolhidaConferida(QStringLiteral("nada foi impresso"));
         if (!escolhida)
             return;
-        if (protocolo && protocolo(escolhida->key()))
+        if (protocolo && protocolo(*escolhida, kEscolherDeNovo))
             return;
         state().OrigemLista = 1;
-        imprimir(escolhida->key());
+        imprimir(*escolhida, kEscolherDeNovo);
     });
 }
 

@@ -308,8 +308,16 @@ void frmVEQCadast::ligarEventos() {
     tracker_->addField(txtndddemprs);
     tracker_->addValue(digitsOf(txtntelfnemprs));
     tracker_->addValue(digitsOf(txtNFAX));
-    tracker_->addFields({txtDEMAIL, txtqLattd, txtqLongt, txtcibge, txtcCnpj, txtNANP, txtNANPANTRR,
-                         txtNINSCRESTDL, txtNINSCRMUNCP});
+    tracker_->addField(txtDEMAIL);
+    // The coordinates by their digits and the CNPJ with its mask, as they show once left: shown
+    // for editing as the operator enters them ("231234", bare digits), they are no change.
+    for (ui::MaskEdBox* coordinate : {txtqLattd, txtqLongt})
+        tracker_->addField(coordinate, [coordinate] {
+            return coordenadaParaEdicao(coordinate->text().trimmed());
+        });
+    tracker_->addField(txtcibge);
+    tracker_->addField(txtcCnpj, [this] { return cnpjComMascara(); });
+    tracker_->addFields({txtNANP, txtNANPANTRR, txtNINSCRESTDL, txtNINSCRMUNCP});
     tracker_->addValue(digitsOf(mskACADST));
     tracker_->addValue(digitsOf(mskALEVNT));
     connect(tracker_, &ui::ChangeTracker::stateChanged, this, [this](bool changed) {

@@ -449,10 +449,11 @@ void F1_TelaPrincipal::cmdExportar_Click() {
         conferida = recusa.isEmpty();
     });
     if (conferida)
-        exportar(exportacao_.key());
+        exportar(exportacao_, kEscolherDeNovoExportacao);
 }
 
-void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
+void F1_TelaPrincipal::exportar(const common::ChosenStatement& escolhida,
+                                const QString& oQueFazer) {
     common::runTrapped([&] {
         createPanels();
         lblAvisoExportacao->show();
@@ -466,8 +467,8 @@ void F1_TelaPrincipal::exportar(const common::StatementKey& key) {
             return;
         }
         ExportRequest request;
-        request.NMUNCP = key.NMUNCP;
-        request.NSEQNC = key.NSEQNC;
+        request.escolhida = escolhida;
+        request.oQueFazer = oQueFazer;
         request.folder = Dir1->text();
         request.pBar1 = pBar1;
         request.hidePanel = [this] { Picture6->hide(); };

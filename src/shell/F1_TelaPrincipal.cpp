@@ -2,7 +2,7 @@
 
 #include "common/ChosenStatement.h"
 #include "common/DatabaseIntegrity.h"
-#include "common/LogTie.h"
+#include "common/DatabaseReplacement.h"
 #include "common/OwnFiles.h"
 #include "common/SharedState.h"
 #include "common/Version.h"
@@ -65,11 +65,12 @@ F1_TelaPrincipal::F1_TelaPrincipal() {
 F1_TelaPrincipal::~F1_TelaPrincipal() {
     // However the program ends, the lock goes last.
     fecharConexoes();
+    if (trava_)
+        common::setOnDatabaseReplaced({});
     trava_.reset();
 }
 
 void F1_TelaPrincipal::fecharConexoes() {
-    verificacao_.reset();
     common::SharedState& shared = common::state();
     shared.dbDestino.reset();
     shared.dbVurez.reset();
@@ -87,16 +88,6 @@ void F1_TelaPrincipal::paintEvent(QPaintEvent* event) {
 // What the operator does not wait for is done once the screen is on: on a busy or single
 // processor it would otherwise hold up the first drawing.
 void F1_TelaPrincipal::afterFirstDrawing() {
-    if (!verificacao_ && common::state().dbform) {
-        // The whole file is read beside the operator.
-        verificacao_ = std::make_unique<IntegrityWatch>(common::state().dbform->path(),
-                                                        win::databaseKey(), gravacoesDoLogLidas_);
-        connect(verificacao_.get(), &IntegrityWatch::unreadable, this, [](const QString& message) {
-            ui::MsgBox(message, ui::OkOnly | ui::Critical, ui::kApplicationTitle);
-        });
-        connect(verificacao_.get(), &IntegrityWatch::finished, this,
-                &F1_TelaPrincipal::databaseReadWhole);
-    }
     createPanels();
 }
 
@@ -242,15 +233,27 @@ bool F1_TelaPrincipal::tomarTrava() {
     // one file take one lock. A link that leads nowhere is named by the start, with the
     // database; until then the lock is the data folder's.
     QString lockFolder = folder;
+    QString databaseFile;
     try {
         const QFileInfo file(common::databaseFile(win::databasePath()));
-        if (file.dir().exists())
+        if (file.dir().exists()) {
             lockFolder = file.absolutePath();
+            databaseFile = file.filePath();
+        }
     } catch (const win::RunTimeError&) {
     }
     trava_ = std::make_unique<InstanceLock>(QDir(lockFolder).filePath(kLockFileName));
     switch (trava_->take()) {
     case InstanceLock::Result::Taken:
+        // The file itself too, whatever other name it has; and every file the program puts in
+        // its place after it.
+        if (!databaseFile.isEmpty() &&
+            trava_->takeDatabase(databaseFile) == InstanceLock::Result::HeldByAnother)
+            break;
+        common::setOnDatabaseReplaced([this](const QString& file) {
+            if (trava_ && trava_->takeDatabase(file) != InstanceLock::Result::Taken)
+                qWarning("the database put in place is held by another instance");
+        });
         return true;
     case InstanceLock::Result::FolderNotWritable:
         trava_.reset();
@@ -263,6 +266,18 @@ bool F1_TelaPrincipal::tomarTrava() {
         return false;
     case InstanceLock::Result::HeldByAnother:
         break;
+    }
+    if (!trava_->databaseHeld().isEmpty()) {
+        // Opened by another name: a data folder whose database is this very file.
+        ui::MsgBox(QStringLiteral("O programa VEQ já está aberto e usa este banco de dados: o "
+                                  "arquivo \"%1\" está aberto nele, com este nome ou com outro "
+                                  "(de outra pasta de dados, cujo banco de dados é este mesmo "
+                                  "arquivo).\r\nUse a janela que já está aberta; para abrir o "
+                                  "programa de novo, feche-a antes.")
+                       .arg(QDir::toNativeSeparators(trava_->databaseHeld())),
+                   ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
+        trava_.reset();
+        return false;
     }
     const QString holder = trava_->holder();
     ui::MsgBox(QStringLiteral("O programa VEQ já está aberto%1 e usa este banco de dados: a trava "
@@ -361,14 +376,8 @@ bool F1_TelaPrincipal::abrirBancoOperador() {
         ui::MsgBox(opened.notConfirmed, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     if (!opened.ownership.isEmpty())
         ui::MsgBox(opened.ownership, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-    if (!opened.logKept.isEmpty()) {
-        ui::MsgBox(opened.logKept, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
-        // Told: a later start no longer names them (a record that cannot say so names them
-        // again at the next start, which is no harm).
-        if (const int error = common::logActsTold(win::databasePath()))
-            qWarning("the record of the acts on the log could not be updated: %d", error);
-    }
-    gravacoesDoLogLidas_ = opened.lastSavesRead;
+    if (!opened.leftover.isEmpty())
+        ui::MsgBox(opened.leftover, ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
     common::state().dbform = std::move(opened.db);
     return true;
 }

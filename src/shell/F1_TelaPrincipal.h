@@ -2,7 +2,6 @@
 
 #include "shell/Controls.h"
 #include "shell/InstanceLock.h"
-#include "shell/IntegrityWatch.h"
 #include "shell/Startup.h"
 #include "common/ui/StatementRows.h"
 
@@ -55,9 +54,10 @@ public:
     inline static const QColor kCorNormal{144, 48, 0};
     inline static const QColor kCorDestaque{0, 0, 128};
 
-    // The export driver: exports the statement `key` into the folder of Dir1, then merges and
-    // offers the dispatch. The statement list calls it with the key of its own row.
-    void exportar(const common::StatementKey& key);
+    // The export driver: exports the statement chosen into the folder of Dir1, then merges and
+    // offers the dispatch, whose e-mail goes only while it is still that statement (else the
+    // words end with `oQueFazer`). The statement list calls it with the statement of its own row.
+    void exportar(const common::ChosenStatement& escolhida, const QString& oQueFazer);
     // The export panel's Exportar: exports the statement confirmed in the selection frame.
     void cmdExportar_Click();
     // The export folder chooser (frmSelDir): true when a folder was chosen, which then becomes
@@ -127,9 +127,6 @@ signals:
     // The program ends (encerrarPrograma).
     void programEnded();
     void unloaded();
-    // The reading of the whole database that follows the first drawing has ended, after its
-    // words (damage, a failing disk), if any, were shown.
-    void databaseReadWhole();
 
 public slots:
     void lblPrenc_Click();
@@ -215,17 +212,12 @@ private:
     db::Database& dbform();
     void afterFirstDrawing();
 
-    // Closes the program's connections to the operator's database, the check's read-only one
-    // first: the last one to close folds the log into the database and removes it.
+    // Closes the program's connections to the operator's database.
     void fecharConexoes();
 
     // Held until the screen goes, after every connection to the database is closed: another start
     // never meets the end of this one's work on the file.
     std::unique_ptr<InstanceLock> trava_;
-    // The reading of the whole database that starts once the screen is first drawn.
-    std::unique_ptr<IntegrityWatch> verificacao_;
-    // The start read into the database the saves a program interrupted left in its log.
-    bool gravacoesDoLogLidas_ = false;
     bool desenhada_ = false;
     bool loaded_ = false;
     bool refused_ = false;

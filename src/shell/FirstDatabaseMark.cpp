@@ -1,74 +1,52 @@
 #include "shell/FirstDatabaseMark.h"
 
-#include "platform/win/FolderFlush.h"
+#include "common/RecordFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace veq::shell {
 
 namespace {
 
+// Kept as the program keeps its records beside the database (common::RecordFile): put in its
+// place only whole, so that what is there is the mark or not the program's at all.
 const QByteArray kMarkText =
     "VEQ: o primeiro banco de dados desta pasta está sendo criado; o programa apaga este arquivo "
     "quando ele estiver no lugar. Não altere este arquivo.\n";
 
-QByteArray markPath(const QString& databaseFile) {
+common::RecordFile markOf(const QString& databaseFile) {
     const QFileInfo database(databaseFile);
-    return QFile::encodeName(
-        database.dir().filePath(database.completeBaseName() + QStringLiteral("-em-criacao.lst")));
+    return common::RecordFile(
+        database.dir().filePath(database.completeBaseName() + QStringLiteral("-em-criacao.lst")),
+        kMarkText);
 }
 
-// The program's mark: a file (never a link) holding what it writes there, or the part of it a
-// kill left.
-bool isMark(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat about {};
-    QByteArray text(kMarkText.size() + 1, '\0');
-    ssize_t read = -1;
-    if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode))
-        read = ::read(fd, text.data(), size_t(text.size()));
-    ::close(fd);
-    return read >= 0 && kMarkText.startsWith(text.left(read));
+bool isMark(const common::RecordFile& mark) {
+    return mark.read(kMarkText.size()).state == common::RecordFile::State::Read;
 }
 
 } // namespace
 
 int markFirstDatabase(const QString& databaseFile) {
-    const QByteArray path = markPath(databaseFile);
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? 0 : errno;
-    int error = win::writeBytes(fd, kMarkText);
-    if (error == 0)
-        error = win::flushFile(fd);
-    ::close(fd);
-    if (error != 0) {
-        ::unlink(path.constData());
-        return error;
-    }
-    // Its name in the folder too, before the key is made: like the record of the work, it is not
-    // what the faults given to the data folder's flushes stand for.
-    win::flushFolderWithoutFault(QFileInfo(databaseFile).absolutePath());
-    return 0;
+    const common::RecordFile mark = markOf(databaseFile);
+    const common::Written written = mark.create({});
+    // One there already is the mark, or a file of the operator's, never written over: the first
+    // database is then made unmarked, as before the mark.
+    if (written.ok() || written.error == EEXIST)
+        return 0;
+    return written.error;
 }
 
 bool firstDatabaseUnfinished(const QString& databaseFile) {
-    return isMark(markPath(databaseFile));
+    return isMark(markOf(databaseFile));
 }
 
 void clearFirstDatabaseMark(const QString& databaseFile) {
-    const QByteArray path = markPath(databaseFile);
-    if (isMark(path))
-        ::unlink(path.constData());
+    const common::RecordFile mark = markOf(databaseFile);
+    if (isMark(mark))
+        (void)mark.remove();
 }
 
 } // namespace veq::shell

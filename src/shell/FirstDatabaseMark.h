@@ -12,9 +12,10 @@ namespace veq::shell {
 // removes it once the database is in place: a start that finds the mark and no database knows
 // that the first database was never put there, and makes it, instead of sending the operator to
 // look for a disk. The mark lives with the database, not with the key: one key file serves every
-// data folder (DATA_DIR), and the mark tells about one of them. The program takes for its mark
-// only a file of that name that holds what it writes there (or a part of it, as a kill leaves
-// it); any other file of that name is the operator's and is left alone.
+// data folder (DATA_DIR), and the mark tells about one of them. It is one of the program's records
+// beside the database (common::RecordFile): put in its place only whole, so that the program takes
+// for its mark only a file of that name that holds what it writes there; any other file of that
+// name (an empty one among them) is the operator's and is left alone.
 
 // Writes the mark beside the database's file `databaseFile`, through to the disk, unless it is
 // there already: 0, or the system's error number.

@@ -33,6 +33,20 @@ bool heldByLiveProcess(const struct stat& file) {
     return false;
 }
 
+// The byte of the database file the lock is taken on: past every byte the engine locks (its lock
+// page begins at 1 GiB and spans 512 bytes), and within what any disk takes as a file's offset.
+constexpr off_t kDatabaseLockByte = 0x7ffffffe;
+
+// Locks that byte on `fd`, for writing (`exclusive`) or for reading: 0, or the error number.
+int lockDatabaseByte(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kDatabaseLockByte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
 bool sameFile(int fd, const QByteArray& path) {
     struct stat opened {};
     struct stat named {};
@@ -60,6 +74,11 @@ bool writtenByAStart(int fd) {
 InstanceLock::InstanceLock(QString path) : path_(std::move(path)) {}
 
 InstanceLock::~InstanceLock() {
+    // Last: every connection to the database is closed by now.
+    if (databaseFd_ >= 0)
+        ::close(databaseFd_);
+    for (const int fd : keptOpen_)
+        ::close(fd);
     if (fd_ < 0)
         return;
     // Removed while still held, so that no other start takes a file on its way out; one that
@@ -140,6 +159,45 @@ InstanceLock::Result InstanceLock::take() {
     }
     return refuse(QStringLiteral("outro programa a troca sem parar"),
                   QStringLiteral("Feche os outros programas que usam essa pasta"));
+}
+
+InstanceLock::Result InstanceLock::takeDatabase(const QString& databaseFile) {
+    const QByteArray path = QFile::encodeName(databaseFile);
+    struct stat named {};
+    if (::stat(path.constData(), &named) != 0)
+        return Result::Taken; // none yet: locked once the program puts one there
+    struct stat held {};
+    if (databaseFd_ >= 0 && ::fstat(databaseFd_, &held) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        return Result::Taken;
+    // A file the user may only read is locked for reading: two instances that may only read it
+    // both run, and none that may write it runs beside either.
+    short type = F_WRLCK;
+    int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && win::refusesWriting(errno)) {
+        type = F_RDLCK;
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    // One the user may not open is refused by the start with the database, in its words.
+    if (fd < 0)
+        return Result::Taken;
+    const int error = lockDatabaseByte(fd, type);
+    if (error == EAGAIN || error == EACCES) {
+        keptOpen_.push_back(fd);
+        databaseHeld_ = databaseFile;
+        return Result::HeldByAnother;
+    }
+    if (error != 0) {
+        // A disk that keeps no locks (some network disks): the lock file alone keeps the folder.
+        keptOpen_.push_back(fd);
+        return Result::Taken;
+    }
+    if (databaseFd_ >= 0) {
+        lockDatabaseByte(databaseFd_, F_UNLCK);
+        keptOpen_.push_back(databaseFd_);
+    }
+    databaseFd_ = fd;
+    return Result::Taken;
 }
 
 QString InstanceLock::holder() const {

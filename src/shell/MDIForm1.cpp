@@ -104,12 +104,6 @@ bool MDIForm1::abrirConexao() {
     const QString path = win::databasePath();
     try {
         common::state().dbVurez = db::Database::open(path, win::databaseKey());
-        // A disk that refused the log's open for writing once: the connection was opened again
-        // and saves go on, but the operator hears of the disk.
-        if (common::state().dbVurez->logReopened())
-            ui::MsgBox(
-                win::logReopenedWords(path, QFileInfo(win::replacedFile(path)).absolutePath()),
-                ui::OkOnly | ui::Exclamation, ui::kApplicationTitle);
         return true;
     } catch (const std::exception& e) {
         // The engine's and the library's own texts are English: the operator gets what they mean.

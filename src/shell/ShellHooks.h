@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ChosenStatement.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,8 +17,11 @@ namespace veq::shell {
 // the program starts (Application.cpp); while a hook is empty, the function it stands for is
 // reported as not available and nothing is done.
 struct ExportRequest {
-    int NMUNCP = 0; // the statement to export
-    int NSEQNC = 0;
+    // The statement to export, as the window that exports it chose it and showed it, and that
+    // window's words for choosing again: what comes after a question of the export's (its
+    // e-mail) is done only while it is still that statement.
+    common::ChosenStatement escolhida;
+    QString oQueFazer;
     QString folder;                  // the export folder (Dir1)
     QProgressBar* pBar1 = nullptr;   // the panel's progress bar
     std::function<void()> hidePanel; // hides the export panel after an e-mail attempt

@@ -1,11 +1,12 @@
 #include "shell/Startup.h"
 
 #include "carryover/CarryOver.h"
+#include "common/CrashLeftover.h"
 #include "common/DatabaseBackup.h"
 #include "common/DatabaseIntegrity.h"
 #include "common/DatabaseReplacement.h"
+#include "common/EarlierLog.h"
 #include "common/FolderFlush.h"
-#include "common/LogTie.h"
 #include "common/OwnFiles.h"
 #include "core/DatabaseBuilder.h"
 #include "platform/db/Database.h"
@@ -300,7 +301,7 @@ void requireWritableFolder(const QString& folder) {
 // The database and its journals, when they exist, must be readable and writable: opened
 // read-only, the engine would leave journals behind that no later start could use.
 void requireWritableFiles(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         const QString file = path + QLatin1String(suffix);
         if (!QFileInfo::exists(file))
             continue;
@@ -565,6 +566,9 @@ QString whyItMayNotServe(const QString& copy, const QString& path, bool damaged)
                               "antes): ela também está danificada, e partes dela não podem ser "
                               "lidas.");
     const std::optional<qint64> written = common::recordedSize(path, copy);
+    if (const QString unread = common::unrecordedForWantOfTheRecord(path);
+        !written && !unread.isEmpty())
+        return QStringLiteral("essa cópia%1.").arg(unread);
     if (!written)
         return QStringLiteral("essa cópia não foi feita pelo programa (ou ele não a registrou, "
                               "como as de outro computador ou de uma versão anterior): ele não "
@@ -958,74 +962,6 @@ std::unique_ptr<db::Database> rekeyAccepted(const QString& path, const QString& 
     }
 }
 
-// The database's last changes are in its log and cannot be copied to be read: `failure` (a read
-// of the database or of its log, or the write of the copy in the database's folder, refused by
-// the system), or `error` (what the program raised making its work folder there); `bytes`: the
-// room the copies take. The start is refused without a connection to the file, which could fold
-// the log into it.
-[[noreturn]] void logNotCopied(const QString& path, const win::FileFailure& failure,
-                               const std::exception* error, qint64 bytes) {
-    const QString folder = QFileInfo(path).absolutePath();
-    QStringList beside;
-    for (const char* suffix : {"-wal", "-shm"})
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
-            beside << QStringLiteral("\"%1\"").arg(native(path + QLatin1String(suffix)));
-    const QString unchanged =
-        QStringLiteral("Nada foi alterado: nem o banco de dados nem %1 ao lado dele.")
-            .arg(beside.size() == 1
-                     ? QStringLiteral("o arquivo ") + beside.first()
-                     : QStringLiteral("os arquivos ") + beside.join(QStringLiteral(" e ")));
-    const QString why =
-        QStringLiteral("as últimas alterações dele estão no arquivo \"%1\" (o programa que as "
-                       "gravou foi interrompido sem fechá-lo), e o programa só as lê numa cópia "
-                       "dos dois, feita na %2: abrir o próprio banco de dados gravaria nele essas "
-                       "alterações, que podem ser de uma versão mais nova do programa.")
-            .arg(native(path + QStringLiteral("-wal")), folderAsKnown(folder));
-    // A full disk, however it was told (the system's number, or what the program raised making
-    // its work folder); a cause of its own is told as such, not measured.
-    const bool noRoom =
-        failure ? failure.error == ENOSPC || failure.error == EFBIG ||
-                      (!win::namesItsCause(failure.error) && common::lacksRoomFor(folder, bytes))
-                : outOfRoom(*error, path, bytes);
-    // The room measured tells only of the disk's bytes: not of a file's size, nor of the entries
-    // for files.
-    const int told = failure ? failure.error : common::systemErrorOf(*error);
-    const int roomError = win::outOfRoom(told) ? told : ENOSPC;
-    if (noRoom)
-        unavailable(
-            win::kDiskFull,
-            QStringLiteral("%1 para ler com segurança a versão do banco de dados \"%2\"%3: "
-                           "%4\r\n%5 e abra o programa de novo. %6")
-                .arg(win::asSentence(win::noRoomOnDiskOf(folder, isDataFolder(folder), roomError)),
-                     native(path),
-                     win::roomOnDiskTells(roomError, folder)
-                         ? QStringLiteral(" (%1)").arg(win::roomLeftFor(folder, bytes))
-                         : QString(),
-                     why, win::noRoomRemedy(roomError, folder), unchanged));
-    QString what;
-    QString remedy;
-    if (failure && failure.act == win::FileAct::Read) {
-        what = QStringLiteral("O arquivo \"%1\" não pôde ser lido para a cópia: %2.")
-                   .arg(native(failure.path), win::causeOf(failure));
-        remedy = win::remedyOf(failure);
-    } else if (failure) {
-        what = QStringLiteral("A cópia não pôde ser gravada na %1: %2.")
-                   .arg(folderAsKnown(folder), win::causeOf(failure));
-        remedy = win::remedyOf(failure);
-    } else {
-        const auto* own = dynamic_cast<const win::RunTimeError*>(error);
-        what = QStringLiteral("A cópia não pôde ser feita na %1: %2.")
-                   .arg(folderAsKnown(folder),
-                        own ? inSentence(own->description())
-                            : QStringLiteral("houve um erro inesperado no programa"));
-        remedy = QStringLiteral("Corrija isso");
-    }
-    unavailable(win::runTimeErrorOf(failure.error),
-                QStringLiteral("Não foi possível ler com segurança a versão do banco de dados "
-                               "\"%1\": %2 %3\r\n%4 e abra o programa de novo. %5")
-                    .arg(native(path), why, what, remedy, unchanged));
-}
-
 // The template's schema version; none when the program folder holds no readable template.
 std::optional<int> templateVersion() {
     return db::Database::plainFileUserVersion(win::templateDatabasePath());
@@ -1086,90 +1022,7 @@ int programVersion() {
     return templateVersion().value_or(core::kSchemaVersion);
 }
 
-// The database as this start finds it, read before the start accepts it without a byte written
-// to it, to its log (`-wal`) or to the log's index (`-shm`): a connection to the file itself folds
-// the log into it and removes both when it closes, whether or not its key opened anything. So the
-// file is read as it lies when its log holds no saved change (the engine would read none of it),
-// and otherwise a copy of both is read, in a work folder of the program's own that goes with this
-// object (the file copied through the engine's own file layer, which leaves the locks of a
-// connection this process holds to it as they are). When they cannot be copied (no room, say)
-// the start is refused here, in the operator's words, and nothing opens the file.
-class DatabaseAsFound {
-    // The index of a log the engine makes is never smaller than this.
-    static constexpr qint64 kLeastLogIndex = 32 * 1024;
-
-public:
-    // `Log::LeftOut`: the file alone is read, as it lies, whatever its log holds.
-    enum class Log { Read, LeftOut };
-    explicit DatabaseAsFound(const QString& path, Log log = Log::Read) : path_(path), read_(path) {
-        if (log == Log::LeftOut || !db::Database::logHoldsSavedChanges(path))
-            return;
-        const QString wal = path + QStringLiteral("-wal");
-        const QString shm = path + QStringLiteral("-shm");
-        const QString folder = QFileInfo(path).absolutePath();
-        // The copies of the database and of its log, the index of the log the engine makes as it
-        // reads them (as large as the one beside the database, or the engine's least), and the
-        // work folder with its token.
-        const qint64 bytes = bytes_ = win::roomTakenBy(
-            folder, {QFileInfo(path).size(), QFileInfo(wal).size(),
-                     std::max<qint64>(QFileInfo(shm).size(), kLeastLogIndex), 0, 0});
-        win::FileFailure failure;
-        try {
-            work_ = workFolderBeside(path);
-            read_ = work_->filePath(QFileInfo(path).fileName());
-            bool reading = false;
-            if (const int error = db::Database::copyFileAsItLies(path, read_, &reading))
-                failure = {reading ? win::FileAct::Read : win::FileAct::Write,
-                           reading ? path : folder, error};
-            else if (const int error = common::copyFlushed(wal, read_ + QStringLiteral("-wal"),
-                                                           nullptr, &reading))
-                failure = {reading ? win::FileAct::Read : win::FileAct::Write,
-                           reading ? wal : folder, error};
-        } catch (const std::exception& e) {
-            // What was copied goes first: the room is measured without it.
-            work_.reset();
-            const auto* own = dynamic_cast<const win::RunTimeError*>(&e);
-            logNotCopied(path, own ? own->systemFailure() : win::FileFailure{}, &e, bytes);
-        }
-        if (failure) {
-            work_.reset();
-            logNotCopied(path, failure, nullptr, bytes);
-        }
-    }
-    DatabaseAsFound(const DatabaseAsFound&) = delete;
-    DatabaseAsFound& operator=(const DatabaseAsFound&) = delete;
-
-    // A connection that reads it with `key`. Raises db::EngineError as db::Database::open() does.
-    std::unique_ptr<db::Database> open(const QString& key) {
-        if (!work_)
-            return db::Database::openAsItLies(read_, key);
-        // Read only, the copy too: a connection that can write folds the log into the copy when
-        // it closes, even one its key check refused, and the next one would read another file.
-        try {
-            return db::Database::openReadOnly(read_, key);
-        } catch (const db::EngineError& e) {
-            // No room for the log's index the engine makes beside the copy: the copy's own want of
-            // room, told once the copies are gone.
-            if (e.refusal() != db::EngineError::Refusal::DiskFull)
-                throw;
-            work_.reset();
-            logNotCopied(path_,
-                         {win::FileAct::Write, QFileInfo(path_).absolutePath(),
-                          e.systemError() != 0 ? e.systemError() : ENOSPC},
-                         nullptr, bytes_);
-        }
-    }
-    // The saves of the log beside the database are read with it.
-    bool readsTheLog() const { return work_ != nullptr; }
-
-private:
-    QString path_;
-    qint64 bytes_ = 0;
-    std::unique_ptr<common::WorkFolder> work_;
-    QString read_;
-};
-
-// The key that opens the database as found, with the connection that read it.
+// The key that opens the database as it lies, with the connection that read it.
 struct AcceptedKey {
     QString key;
     bool olderForm = false; // the key file's key in the form versions before the raw key used
@@ -1177,16 +1030,17 @@ struct AcceptedKey {
 };
 
 // The start's key, or the key file's older form when only that opens it; otherwise the start is
-// refused in the operator's words (a read the disk failed is the disk, not the key).
-AcceptedKey acceptedKey(DatabaseAsFound& found, const QString& path, const QString& key) {
+// refused in the operator's words (a read the disk failed is the disk, not the key). Read as it
+// lies: nothing is written to the file or beside it until the start accepts it.
+AcceptedKey acceptedKey(const QString& path, const QString& key) {
     try {
-        return {key, false, found.open(key)};
+        return {key, false, db::Database::openAsItLies(path, key)};
     } catch (const db::EngineError& e) {
         const QString oldKey = win::databaseKeyOldForm();
         if (e.refusal() != db::EngineError::Refusal::WrongKey || oldKey.isEmpty())
             cannotOpen(e, path, key);
         try {
-            return {oldKey, true, found.open(oldKey)};
+            return {oldKey, true, db::Database::openAsItLies(path, oldKey)};
         } catch (const db::EngineError& older) {
             cannotOpen(older.refusal() == db::EngineError::Refusal::WrongKey ? e : older, path,
                        key);
@@ -1194,177 +1048,19 @@ AcceptedKey acceptedKey(DatabaseAsFound& found, const QString& path, const QStri
     }
 }
 
-// Whether the database at `path`, read as it lies without its log, opens with the start's key (or
-// the key file's older form) and passes the engine's check. A disk that fails to read it is told as
-// the disk, and nothing is opened.
-bool soundAsItLies(const QString& path, const QString& key) {
-    for (const QString& each : {key, win::databaseKeyOldForm()}) {
-        if (each.isEmpty())
-            continue;
-        try {
-            return db::Database::integrityFaultAsItLies(path, each).isEmpty();
-        } catch (const db::EngineError& e) {
-            using Refusal = db::EngineError::Refusal;
-            if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
-                cannotOpen(e, path, key);
-        }
+// The schema version of the database `db` reads (the one at `path`), refused when a newer
+// version of the program made it; `restoredFrom`: the copy this start restored, if any.
+int acceptedVersion(db::Database& db, const QString& path, const QString& key,
+                    const QString& restoredFrom) {
+    int stored = 0;
+    try {
+        stored = db.userVersion();
+    } catch (const db::EngineError& e) {
+        cannotOpen(e, path, key);
     }
-    return false;
-}
-
-// The database's version as the log beside the database at `path` makes it, read from a copy of
-// both (a disk that fails, or no room for the copy, refuses the start as such a read does); none
-// when no key opens the two together (the log may not be the file's).
-std::optional<int> logVersion(const QString& path, const QString& key) {
-    DatabaseAsFound withLog(path, DatabaseAsFound::Log::Read);
-    for (const QString& each : {key, win::databaseKeyOldForm()}) {
-        if (each.isEmpty())
-            continue;
-        try {
-            return withLog.open(each)->userVersion();
-        } catch (const db::EngineError& e) {
-            using Refusal = db::EngineError::Refusal;
-            if (e.refusal() != Refusal::WrongKey && e.refusal() != Refusal::Damaged)
-                cannotOpen(e, path, key);
-        }
-    }
-    return std::nullopt;
-}
-
-// The start refused because the record beside the database at `path` could not be written before
-// `act` (its words): nothing was done, every file is as it was.
-[[noreturn]] void refuseUnrecorded(const QString& path, const QString& act,
-                                   const common::LogActResult& failed, bool nothingDone = true) {
-    const QString record = common::logTieRecordPath(path);
-    const QString log = path + QStringLiteral("-wal");
-    const QString unchanged =
-        nothingDone ? QStringLiteral("Nada foi alterado: nem o banco de dados, nem o arquivo "
-                                     "\"%1\", nem o arquivo \"%2\".")
-                          .arg(native(log), native(record))
-                    : QStringLiteral("O banco de dados não foi alterado.");
-    const QString toDo =
-        QStringLiteral("gravar o arquivo \"%1\", ao lado do banco de dados \"%2\", "
-                       "antes de %3")
-            .arg(native(record), native(path), act);
-    if (win::outOfRoom(failed.error))
-        diskFull(path, toDo, unchanged, failed.error);
-    unavailable(win::runTimeErrorOf(failed.error),
-                QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                    .arg(toDo, win::refusedWrite(record, failed.error),
-                         win::remedyFor(record, failed.error, win::FileAct::Write), unchanged));
-}
-
-// Sets the log beside the accepted database at `path` aside with its index, renamed (never
-// rewritten), before anything opens the database, the act recorded first (`known`: another file's
-// log; otherwise one whose file the program cannot tell): the words for a folder the disk did not
-// confirm (common::logActsLeft() names the files). Refused when the act cannot be recorded or the
-// log renamed, and nothing is opened.
-QString setAsideLog(const QString& path, bool known) {
-    const common::EngineFilesLeft beside = common::engineFilesBeside(path);
-    const QString log = path + QStringLiteral("-wal");
-    const common::LogActResult done = common::setAsideRecorded(beside, known);
-    if (done.record)
-        refuseUnrecorded(
-            path,
-            QStringLiteral("guardar com outro nome o arquivo \"%1\" que está ao lado dele")
-                .arg(native(log)),
-            done);
-    const int error = done.error;
-    if (QFileInfo::exists(log))
-        unavailable(win::runTimeErrorOf(error),
-                    QStringLiteral("Não foi possível guardar com outro nome o arquivo \"%1\", "
-                                   "ao lado do banco de dados \"%2\": %3.\r\n%4 e abra o "
-                                   "programa de novo. O banco de dados não foi alterado.")
-                        .arg(native(log), native(path), win::refusedWrite(log, error),
-                             win::remedyFor(log, error, win::FileAct::Write)));
-    // The words that name the files come with the record's (common::logActsLeft()).
-    QString words;
-    if (error)
-        words = notConfirmed(
-            QStringLiteral("O arquivo \"%1\" foi guardado com outro nome").arg(native(log)), path,
-            error,
-            QStringLiteral("ele pode voltar ao nome que tinha, e o programa o "
-                           "guarda de novo quando for aberto."));
-    return words;
-}
-
-// Keeps a dated copy of the accepted database at `path` as it lies, before the log given back
-// beside it is read in, the act recorded first. Refused when the act cannot be recorded or the copy
-// made, with nothing changed.
-void keepFileBeforeReturnedLog(const QString& path) {
-    QString copy;
-    const common::LogActResult done = common::keepFileBeforeReturnedLog(path, &copy);
-    const QString keeping =
-        QStringLiteral("guardar uma cópia do banco de dados \"%1\" antes de ler nele o arquivo "
-                       "\"%2\"")
-            .arg(native(path), native(path + QStringLiteral("-wal")));
-    if (done.record)
-        refuseUnrecorded(path, keeping, done);
-    if (!done.error)
-        return;
-    const QString unchanged = QStringLiteral("Nada foi alterado: nem o banco de dados nem o "
-                                             "arquivo \"%1\".")
-                                  .arg(native(path + QStringLiteral("-wal")));
-    if (!done.reading && win::outOfRoom(done.error))
-        diskFull(path, keeping, unchanged, done.error);
-    const QString failed = done.reading ? path : copy;
-    const win::FileAct act = done.reading ? win::FileAct::Read : win::FileAct::Write;
-    unavailable(win::runTimeErrorOf(done.error),
-                QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                    .arg(keeping,
-                         done.reading ? win::refusedRead(failed, done.error)
-                                      : win::refusedWrite(failed, done.error),
-                         win::remedyFor(failed, done.error, act), unchanged));
-}
-
-// Keeps a copy of the log beside the accepted database at `path`, damaged in its header or its
-// middle (`read` saves before the damage, `afterDamage` after it), before the database is opened,
-// the act recorded first: the engine reads the saves before the damage and removes the log. The
-// words for a folder the disk did not confirm (common::logActsLeft() names the copy). Refused when
-// the act cannot be recorded or the copy made, with nothing changed.
-QString keepDamagedLog(const QString& path, int read, int afterDamage) {
-    const common::EngineFilesLeft beside = common::engineFilesBeside(path);
-    const QString log = path + QStringLiteral("-wal");
-    const QString kept = beside.asideAs.first();
-    const common::LogActResult done = common::keepCopyRecorded(beside, read, afterDamage);
-    const QString keeping =
-        QStringLiteral("guardar uma cópia do arquivo \"%1\", que está danificado, antes de "
-                       "abrir o banco de dados \"%2\"")
-            .arg(native(log), native(path));
-    if (done.record)
-        refuseUnrecorded(path, keeping, done);
-    if (const int error = done.error) {
-        const bool reading = done.reading;
-        const QString unchanged =
-            QStringLiteral("Nada foi alterado: nem o banco de dados nem o arquivo \"%1\".")
-                .arg(native(log));
-        if (!reading && win::outOfRoom(error))
-            diskFull(path, keeping, unchanged, error);
-        const QString failed = reading ? log : kept;
-        const win::FileAct act = reading ? win::FileAct::Read : win::FileAct::Write;
-        unavailable(
-            win::runTimeErrorOf(error),
-            QStringLiteral("Não foi possível %1: %2.\r\n%3 e abra o programa de novo. %4")
-                .arg(keeping,
-                     reading ? win::refusedRead(failed, error) : win::refusedWrite(failed, error),
-                     win::remedyFor(failed, error, act), unchanged));
-    }
-    // The words that name the copy come with the record's (common::logActsLeft()).
-    QString words;
-    if (const int error = common::flushFolder(QFileInfo(kept).absolutePath()))
-        words = notConfirmed(QStringLiteral("A cópia \"%1\" foi gravada").arg(native(kept)), path,
-                             error,
-                             QStringLiteral("ela pode não estar lá quando o programa for aberto "
-                                            "de novo."));
-    return words;
-}
-
-// The words for a log beside the database that holds saved changes, once the start refused the
-// database and left both as they were; empty when there is no such log.
-QString savedChangesKept(const QString& path) {
-    if (!db::Database::logHoldsSavedChanges(path))
-        return {};
-    return win::savedChangesKept(path + QStringLiteral("-wal"), path);
+    if (stored > programVersion())
+        refuseNewerVersion(path, restoredFrom);
+    return stored;
 }
 
 void upgrade(const QString& path, const QString& key, const UpgradeObserver& observer,
@@ -1423,83 +1119,43 @@ void upgrade(const QString& path, const QString& key, const UpgradeObserver& obs
 }
 
 // Opens the database that is there (restored by this start, maybe): refused when a newer version
-// made it, upgraded when the template is newer. Until the start accepts it (its key opens it, its
-// version is this program's or older, and it is sound when a re-key or an upgrade is to build on
-// it), it is read as found: a refusal leaves it, its log and the log's index as they were.
+// made it, upgraded when the template is newer. What a program stopped in the middle of a save
+// left beside it is settled first (common::CrashLeftover). Until the start accepts the database
+// (its key opens it, its version is this program's or older, and it passes the full integrity
+// check), it is read as it lies: a refusal leaves it and what lies beside it as they were.
 void openExisting(const QString& path, const UpgradeObserver& observer, OperatorDatabase& result) {
     requireContent(path);
     const QString key = win::databaseKey();
     requireKey(path, key);
+    common::CrashLeftover left(path);
+    try {
+        const common::CrashLeftover::Settled settled =
+            left.settle({key, win::databaseKeyOldForm()}, [&](db::Database& db) {
+                acceptedVersion(db, path, key, result.restoredFrom);
+            });
+        result.leftover = settled.words;
+        result.notConfirmed = settled.notConfirmed;
+    } catch (const db::EngineError& e) {
+        cannotOpen(e, path, key);
+    }
     QString oldKey;
     bool upgradeDue = false;
-    // What a start killed while it acted on a log left is finished and named first: this start's
-    // own acts would take the same names.
-    common::finishLogActs(path);
-    // A log is read only into the file it was written on, as the record of the file tells: any
-    // other, and one the record does not settle, is left out of every read and set aside once the
-    // start accepts the database.
-    common::LogAtStart log(path, [&] { return soundAsItLies(path, key); });
-    // A log the record cannot tell is not read in, but what it says of the database's version is
-    // read (from a copy, as a read with the log is): a newer version's log refuses the start, with
-    // every file as it was.
-    if (log.owner() == common::LogOwner::Unknown &&
-        logVersion(path, key).value_or(0) > programVersion())
-        refuseNewerVersion(path, result.restoredFrom);
     {
-        std::optional<DatabaseAsFound> found(std::in_place, path,
-                                             log.readsLog() ? DatabaseAsFound::Log::Read
-                                                            : DatabaseAsFound::Log::LeftOut);
-        // Told with any refusal that follows, where the record names the log as another file's
-        // (the words for any other log of saved changes say how its saves come back).
-        if (log.owner() == common::LogOwner::Another)
-            result.logKept = win::logOfAnotherFile(path + QStringLiteral("-wal"), {}, {}, path);
-        const AcceptedKey accepted = acceptedKey(*found, path, key);
-        int stored = 0;
-        try {
-            stored = accepted.found->userVersion();
-        } catch (const db::EngineError& e) {
-            cannotOpen(e, path, key);
-        }
-        if (stored > programVersion())
-            refuseNewerVersion(path, result.restoredFrom);
+        const AcceptedKey accepted = acceptedKey(path, key);
+        const int stored = acceptedVersion(*accepted.found, path, key, result.restoredFrom);
         const std::optional<int> newest = templateVersion();
         upgradeDue = newest && *newest > stored;
         if (accepted.olderForm)
             oldKey = accepted.key;
-        // Nothing is built on a damaged file: the copies stay as they are.
-        if (accepted.olderForm || upgradeDue)
-            refuseDamaged(*accepted.found, path);
-        result.lastSavesRead = found->readsTheLog();
+        // The start opens only a database that passes the full check: nothing is built on a
+        // damaged file, and the copies stay as they are.
+        refuseDamaged(*accepted.found, path);
     }
-    // Accepted: a log that is not to be read in goes aside; one given back is read in after a copy
-    // of the file; one the engine would not read whole is kept as a copy, first.
-    QString notConfirmedAside;
-    switch (log.accepted()) {
-    case common::LogAtStart::Act::SetAside:
-        notConfirmedAside = setAsideLog(path, log.owner() == common::LogOwner::Another);
-        break;
-    case common::LogAtStart::Act::KeepDamagedCopy:
-        notConfirmedAside = keepDamagedLog(path, log.read(), log.afterDamage());
-        break;
-    case common::LogAtStart::Act::KeepFileFirst:
-        keepFileBeforeReturnedLog(path);
-        break;
-    case common::LogAtStart::Act::None:
-        break;
-    }
-    // Every file this start's acts, and a killed start's, left is named, until the operator is
-    // told.
-    result.logKept = common::logActsLeft(path);
-    if (!notConfirmedAside.isEmpty())
-        result.logKept += QStringLiteral("\r\n") + notConfirmedAside;
-    // The file as it lies now is the one the log beside it, or the next one, goes with; every
-    // checkpoint and every log begun from here on is recorded. Not recorded, not opened.
-    if (const int error = common::recordFileAsItLies(path, true))
-        refuseUnrecorded(path, QStringLiteral("abri-lo"), {error, true}, result.logKept.isEmpty());
-    common::watchCheckpoints(path);
     std::unique_ptr<db::Database> current =
         oldKey.isEmpty() ? openAccepted(path, key)
                          : rekeyAccepted(path, oldKey, key, observer, result);
+    // The record an earlier version kept of its log has nothing left to guard.
+    (void)common::dropEarlierLogRecord(path);
     if (!upgradeDue) {
         result.db = std::move(current);
         return;
@@ -1589,7 +1245,6 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
         replaceMissing(path, observer, result);
         if (result.restoredFrom.isEmpty()) {
             result.how = DatabaseStart::Created;
-            common::watchCheckpoints(path);
             result.db = openAccepted(path, win::databaseKey());
             return result;
         }
@@ -1597,20 +1252,15 @@ OperatorDatabase openOperatorDatabase(const UpgradeObserver& observer) {
     try {
         openExisting(path, observer, result);
     } catch (const win::RunTimeError& e) {
-        QString words = e.description();
-        // A log of saved changes the refusal left beside the database is named, with what to do;
-        // so is one the start set aside or kept a copy of.
-        if (const QString kept = result.logKept.isEmpty() ? savedChangesKept(path) : result.logKept;
-            !kept.isEmpty())
-            words += QStringLiteral("\r\n") + kept;
         // A refusal after this start restored a copy says so: the database is that copy now.
-        if (!result.restoredFrom.isEmpty() && !words.contains(restoredNow(result.restoredFrom)))
-            words += QStringLiteral("\r\nAntes disso, a cópia \"%1\" foi restaurada no lugar do "
-                                    "banco de dados \"%2\"; ela continua na pasta.")
-                         .arg(native(result.restoredFrom), native(path));
-        if (words == e.description())
+        if (result.restoredFrom.isEmpty() ||
+            e.description().contains(restoredNow(result.restoredFrom)))
             throw;
-        throw win::RunTimeError(e.number(), words);
+        throw win::RunTimeError(
+            e.number(), e.description() +
+                            QStringLiteral("\r\nAntes disso, a cópia \"%1\" foi restaurada no "
+                                           "lugar do banco de dados \"%2\"; ela continua na pasta.")
+                                .arg(native(result.restoredFrom), native(path)));
     }
     return result;
 }

@@ -81,13 +81,10 @@ struct OperatorDatabase {
     // confirm its folder: what the operator is told (what is done, what a power cut may undo,
     // what to do). Empty otherwise.
     QString notConfirmed;
-    // A log beside the database that this start did not leave to the engine whole (written on
-    // another file, which is set aside; damaged in its middle, of which a copy is kept): what the
-    // operator is told, with the names it is kept under. Empty otherwise.
-    QString logKept;
-    // This start read into the database the saves a program interrupted left in its log, which
-    // then only the file holds.
-    bool lastSavesRead = false;
+    // What a program stopped in the middle of a save left beside the database, and what this
+    // start did with it (common::CrashLeftover): what the operator is told, with the names the
+    // file and what lay beside it are kept under. Empty otherwise.
+    QString leftover;
     // A file took the database's name (restored, re-keyed, upgraded) but the system refused it
     // the owner, the group, the ACL or the extended attributes of the file it replaced: what the
     // operator is told. Empty otherwise.

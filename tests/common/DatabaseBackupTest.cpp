@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veq::test {
 namespace {
@@ -191,8 +195,9 @@ TEST_F(DatabaseBackup, FilesNamedLikeAnUnfinishedCopyAreNotTheProgramsLeftovers)
 }
 
 // A copy counts as the program's while it holds the bytes the program wrote. Written over in place
-// by the operator (the same file, other bytes, another write time), it is theirs: no longer
-// counted nor ever deleted, and nothing to tell. Made again under its name with the same bytes
+// (the same file, other bytes): no longer counted nor ever deleted, and the operator is told once,
+// whatever its write time says (a disk may keep it to the second): a failing disk and a write over
+// it look alike. Made again under its name with the same bytes
 // (written beside and renamed over it, as rsync does when a backup is copied back), it is still
 // the program's copy: counted, and pruned in its turn.
 TEST_F(DatabaseBackup, ACopyCountsWhileItHoldsTheBytesTheProgramWrote) {
@@ -229,7 +234,9 @@ TEST_F(DatabaseBackup, ACopyCountsWhileItHoldsTheBytesTheProgramWrote) {
     EXPECT_EQ(common::takenBackups(path), made.mid(3));
     EXPECT_EQ(common::databaseBackups(path), QStringList{made.at(1)} + made.mid(3));
     EXPECT_EQ(bytesOf(made.at(1)), writtenOver);
-    EXPECT_EQ(told, QStringList());
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(made.at(1))));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("ou outro programa gravou sobre ela")));
 }
 
 // A failing medium changes a copy's bytes and leaves its size and time: the copy is no longer one
@@ -265,42 +272,145 @@ TEST_F(DatabaseBackup, ACopyWhoseBytesChangedWithItsSizeAndTimeKeptNeverCostsAGo
         << told.first().toStdString();
 }
 
-// A file in the record's place that is not the program's record (the operator's own text, a link)
-// is left as it is: nothing is recorded there, and so no copy is ever deleted.
-TEST_F(DatabaseBackup, AFileInTheRecordsPlaceThatIsNotTheProgramsIsLeftAlone) {
+// A file in the record's place that is not the program's record (the operator's own text, a link,
+// a folder) is left as it is, and no copy is made that the record could not name: the copy is
+// refused with that file named as it is (a link itself, never where it leads) and what to do.
+TEST_F(DatabaseBackup, AFileInTheRecordsPlaceThatIsNotTheProgramsIsLeftAloneAndNamed) {
     const QString theirs = QDir(dir.path()).filePath(QStringLiteral("notas.txt"));
     writeBytes(theirs, "notas do operador\n");
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link" : "a file");
-        QFile::remove(copiesRecord());
-        if (link)
-            ASSERT_TRUE(QFile::link(theirs, copiesRecord()));
-        else
-            writeBytes(copiesRecord(), "cópias: as de segunda-feira\n");
-        const QByteArray recordBytes = bytesOf(copiesRecord());
-        QStringList made;
-        for (int day = 1; day <= 7; ++day) {
-            db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
-            made << common::backupDatabase(path, kKey, at(day));
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        const char* why;
+    } const cases[] = {
+        {"a link", [&] { ASSERT_TRUE(QFile::link(theirs, copiesRecord())); },
+         "no lugar dele há um atalho (link simbólico), que o programa não segue"},
+        {"a file", [&] { writeBytes(copiesRecord(), "cópias: as de segunda-feira\n"); },
+         "ele não está como o programa o escreve"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(copiesRecord())); },
+         "no lugar dele há uma pasta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put();
+        const QFileInfo before(copiesRecord());
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        try {
+            common::backupDatabase(path, kKey, at(1));
+            ADD_FAILURE() << "a copy was made that its record does not name";
+        } catch (const win::RunTimeError& e) {
+            for (const QString& words :
+                 {QString::fromUtf8(c.why), QStringLiteral("Tire \"%1\" da pasta \"%2\"")
+                                                .arg(QDir::toNativeSeparators(copiesRecord()),
+                                                     QDir::toNativeSeparators(dir.path()))})
+                EXPECT_TRUE(e.description().contains(words))
+                    << e.description().toStdString() << "\n  lacks: " << words.toStdString();
+            EXPECT_FALSE(e.description().contains(theirs)) << e.description().toStdString();
         }
-        common::keepNewestBackups(path, made.last());
-        EXPECT_EQ(QFileInfo(copiesRecord()).isSymLink(), link);
-        EXPECT_EQ(bytesOf(copiesRecord()), recordBytes);
+        EXPECT_EQ(common::databaseBackups(path), QStringList());
+        EXPECT_EQ(QFileInfo(copiesRecord()).isSymLink(), before.isSymLink());
+        EXPECT_EQ(QFileInfo(copiesRecord()).isDir(), before.isDir());
         EXPECT_EQ(bytesOf(theirs), QByteArray("notas do operador\n"));
-        QStringList names;
-        for (const QString& copy : made)
-            names << QFileInfo(copy).fileName();
-        names << QStringLiteral("VEQ-VUREZ-copias.lst") << QStringLiteral("VEQ-VUREZ.MDB")
-              << QStringLiteral("notas.txt");
+        QStringList names{QStringLiteral("VEQ-VUREZ-copias.lst"), QStringLiteral("VEQ-VUREZ.MDB"),
+                          QStringLiteral("notas.txt")};
         names.sort();
         EXPECT_EQ(
             QDir(dir.path())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                            QDir::Name),
             names);
-        for (const QString& copy : made)
-            QFile::remove(copy);
+        if (before.isDir())
+            QDir(copiesRecord()).removeRecursively();
+        else
+            QFile::remove(copiesRecord());
     }
+}
+
+// An empty record, as a power cut leaves the program's own: it is begun anew, the operator is
+// told, and the copies taken from then on are recorded and pruned as ever. Those taken before are
+// neither counted nor deleted.
+TEST_F(DatabaseBackup, AnEmptyRecordIsBegunAnewAndPrunedFromThen) {
+    QStringList told;
+    common::setOperatorNotice([&](const QString& words) { told << words; });
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    const QString before = common::backupDatabase(path, kKey, at(1));
+    writeBytes(copiesRecord(), "");
+    QStringList made;
+    for (int day = 2; day <= 8; ++day) {
+        db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        made << common::backupDatabase(path, kKey, at(day));
+        common::keepNewestBackups(path, made.last());
+    }
+    common::setOperatorNotice({});
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("estava vazio")))
+        << told.first().toStdString();
+    EXPECT_TRUE(
+        told.first().contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(before))))
+        << told.first().toStdString();
+    EXPECT_EQ(common::takenBackups(path), made.mid(2));
+    EXPECT_EQ(common::databaseBackups(path), QStringList{before} + made.mid(2));
+}
+
+// The data folder shared as /tmp is (each user may replace or remove only their own files there)
+// and the record another user's: a copy is refused with its owner named, the cause and a remedy
+// the system allows; nothing is made. Once the record is the operator's, the copy is recorded.
+TEST_F(DatabaseBackup, AnotherUsersRecordInASharedFolderIsToldWithItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the record to another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool reachable = ::faccessat(AT_FDCWD, QFile::encodeName(dir.path()).constData(),
+                                       W_OK | X_OK, AT_EACCESS) == 0;
+    ASSERT_EQ(::seteuid(0), 0);
+    if (!reachable)
+        GTEST_SKIP() << "another user cannot reach " << dir.path().toStdString();
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    common::backupDatabase(path, kKey, at(1));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    for (const QString& copy : common::databaseBackups(path))
+        ASSERT_EQ(::chown(QFile::encodeName(copy).constData(), 65534, 65534), 0);
+    db::Database::open(path, kKey)->execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        if (name != QStringLiteral("VEQ-VUREZ-copias.lst"))
+            ASSERT_EQ(::chown(QFile::encodeName(QDir(dir.path()).filePath(name)).constData(), 65534,
+                              65534),
+                      0);
+    // Root's: readable by all (0644) or by root alone (0600).
+    for (const unsigned mode : {0644u, 0600u}) {
+        SCOPED_TRACE(mode == 0644u ? "readable" : "root's alone");
+        ASSERT_EQ(::chmod(QFile::encodeName(copiesRecord()).constData(), mode), 0);
+        const QStringList copies = common::databaseBackups(path);
+        ASSERT_EQ(::seteuid(65534), 0);
+        QString said;
+        try {
+            common::backupDatabase(path, kKey, at(2));
+        } catch (const win::RunTimeError& e) {
+            said = e.description();
+        }
+        ASSERT_EQ(::seteuid(0), 0);
+        for (const QString& words :
+             {QStringLiteral("\"root\""), QDir::toNativeSeparators(copiesRecord()),
+              QStringLiteral("(ou ao administrador do computador)")})
+            EXPECT_TRUE(said.contains(words))
+                << said.toStdString() << "\n  lacks: " << words.toStdString();
+        for (const char* wrong : {"Tire \"", "mova-o", "não tem permissão para gravar ou apagar"})
+            EXPECT_FALSE(said.contains(QString::fromUtf8(wrong)))
+                << said.toStdString() << "\n  has: " << wrong;
+        EXPECT_EQ(common::databaseBackups(path), copies);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(copiesRecord()).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    QString taken;
+    try {
+        taken = common::backupDatabase(path, kKey, at(3));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_TRUE(common::takenBackups(path).contains(taken));
 }
 
 // A record cut by hand or by a failing disk: its whole lines still name the copies they named;

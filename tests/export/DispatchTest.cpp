@@ -60,6 +60,11 @@ public:
     bool fails = false;
 };
 
+// A statement as a window hands it to the dispatch: chosen by its key, its row read.
+veq::common::ChosenStatement chosen(int nmuncp, int nseqnc) {
+    return veq::common::ChosenStatement({nmuncp, nseqnc}, {});
+}
+
 class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +80,7 @@ protected:
         panel.hidePanel = [this] { ++panelHidden; };
         panel.dbform = &f.db();
         panel.receipt = &receipt;
+        panel.escolhida = chosen(100, 5);
     }
     void TearDown() override {
         for (const char* key : {"VEQ_SMTP_SERVER", "VEQ_SMTP_PORT", "VEQ_SMTP_SENDER",
@@ -304,7 +310,7 @@ TEST_P(DispatchFailingReceipt, IsReportedAndTheSentStatusStays) {
         DialogScript script;
         script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
                                         veq::ui::Yes, veq::ui::YesNoCancel | veq::ui::Question);
-        EXPECT_TRUE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+        EXPECT_TRUE(offerReceiptReprint(f.db(), chosen(100, 5), {}, receipt));
     }
     ASSERT_EQ(receipt.runs.size(), 1u);
     const std::optional<ReceiptRun> kept = keptReceipt(f.db(), {100, 5});
@@ -332,18 +338,18 @@ TEST_F(Dispatch, TheListOffersAKeptReceiptOnlyForTheStatementItWasSentFor) {
         DialogScript script; // No: the statement itself is to be printed
         script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
                                         veq::ui::No);
-        EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+        EXPECT_FALSE(offerReceiptReprint(f.db(), chosen(100, 5), {}, receipt));
         script->expectMessageContaining(QStringLiteral("Deseja imprimir o protocolo de envio?"),
                                         veq::ui::Cancel);
-        EXPECT_TRUE(offerReceiptReprint(f.db(), {100, 5}, receipt));
+        EXPECT_TRUE(offerReceiptReprint(f.db(), chosen(100, 5), {}, receipt));
     }
     EXPECT_TRUE(receipt.runs.empty());
 
     // Another establishment under the same code does not inherit the receipt.
     f.db().execute(QStringLiteral("UPDATE EMPRS SET DRAZAOSOCIL = 'OUTRO POSTO' WHERE NSEQNC = 5"));
     DialogScript none;
-    EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 5}, receipt));
-    EXPECT_FALSE(offerReceiptReprint(f.db(), {100, 6}, receipt));
+    EXPECT_FALSE(offerReceiptReprint(f.db(), chosen(100, 5), {}, receipt));
+    EXPECT_FALSE(offerReceiptReprint(f.db(), chosen(100, 6), {}, receipt));
 }
 
 TEST_F(Dispatch, AnsweringNoKeepsTheSubmissionFileAndTheStatus) {

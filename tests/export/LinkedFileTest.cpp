@@ -111,6 +111,7 @@ const Replaced kReplaced[] = {
          exporting::ui::ExportPanel panel;
          panel.folder = f.exportDir.path();
          panel.dbform = f.db;
+         panel.escolhida = chosen({101, 23});
          exporting::ui::ReunirArquivos(outcome.run, panel);
          return boxesShown(script);
      }},
@@ -122,7 +123,7 @@ const Replaced kReplaced[] = {
          DialogScript script;
          script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
          script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-         print::imprimirMemorial({101, 23});
+         print::imprimirMemorial(chosen({101, 23}), {});
          script->verifyDone();
      },
      "%PDF-1.4 o memorial de antes\n%%EOF\n", "%PDF-",
@@ -130,7 +131,7 @@ const Replaced kReplaced[] = {
          DialogScript script;
          script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
          script->answerEveryMessage();
-         print::imprimirMemorial({101, 23});
+         print::imprimirMemorial(chosen({101, 23}), {});
          return boxesShown(script);
      }},
     {"the receipt printed as PDF",

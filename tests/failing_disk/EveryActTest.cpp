@@ -9,7 +9,7 @@
 #include "FileBytes.h"
 #include "FullStatement.h"
 #include "ShellFixture.h"
-#include "common/LogTie.h"
+#include "common/EarlierLog.h"
 
 #include "export/ui/MailSettingsDialog.h"
 #include "platform/mail/MailSession.h"
@@ -144,8 +144,6 @@ protected:
         const char* const suffixes[] = {"", "-wal", "-shm"};
         QByteArray files[3];
         // The program's own log: the record ties it to the file as the program's connections do.
-        ASSERT_EQ(common::recordFileAsItLies(database()), 0);
-        common::watchCheckpoints(database());
         {
             auto db = folder.open();
             db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
@@ -153,7 +151,6 @@ protected:
             for (int i = 0; i < 3; ++i)
                 files[i] = bytesOf(database() + QLatin1String(suffixes[i]));
         }
-        common::watchCheckpoints(QString());
         for (int i = 0; i < 3; ++i)
             writeBytes(database() + QLatin1String(suffixes[i]), files[i]);
         ASSERT_TRUE(db::Database::logHoldsSavedChanges(database()));

@@ -1,9 +1,9 @@
 // A disk that fails to read the operator's database from some read on (strace, attached to this
 // very test program, fails every later read of the file and of its log with EIO), at each point of
 // what the operator does: the statement list's Exportar (before the submission file, after it,
-// around its mark as exported, at the e-mail's question) and the check of the whole file that
-// follows the main screen's first drawing. Every box names the disk in Portuguese, says what was
-// done, and is true of the files and rows it speaks of.
+// around its mark as exported, at the e-mail's question) and the start's check of the whole file.
+// Every box names the disk in Portuguese, says what was done, and is true of the files and rows it
+// speaks of.
 #include "ShellFixture.h"
 #include "Tracer.h"
 
@@ -210,24 +210,22 @@ TEST_F(FailingDisk, UnderTheListsExportIsTheDiskWithWhatWasDone) {
     EXPECT_GT(doneThenFailed, 0) << "no run failed after the mark";
 }
 
-// The check of the whole file that follows the main screen's first drawing, its reads failing from
-// the first on (its open), then later: the disk is named whenever it fails, never damage; read
-// whole, nothing is said.
-TEST_F(FailingDisk, AtTheChecksReadsIsTheDisk) {
+// The start's check of the whole file (and every read before it), its reads failing from the first
+// on, then later: the start is refused naming the disk whenever it fails, never damage; read
+// whole, the program opens and nothing is said.
+TEST_F(FailingDisk, AtTheStartsReadsIsTheDisk) {
     int told = 0;
     for (const int n : {1, 2, 3, 5, 9, 17, 33, 65, 129, 257, 513, 1025, 4097, 65535}) {
         SCOPED_TRACE("reads failing from the " + std::to_string(n) + "th");
-        start();
-        ASSERT_FALSE(HasFailure());
-        QSignalSpy readWhole(screen.get(), &shell::F1_TelaPrincipal::databaseReadWhole);
         const size_t before = dialogs->shown().size();
         dialogs->answerEveryMessage();
         bool failed = false;
+        bool loaded = false;
         {
             FailingReads failing(folder.databasePath(), n);
             ASSERT_TRUE(failing.attached());
-            screen->show();
-            ASSERT_TRUE(readWhole.wait(60000)) << "the check did not end";
+            screen = std::make_unique<shell::F1_TelaPrincipal>();
+            loaded = screen->Load();
             failed = failing.failedOne();
         }
         QStringList boxes;
@@ -236,16 +234,17 @@ TEST_F(FailingDisk, AtTheChecksReadsIsTheDisk) {
         screen.reset();
         common::resetState();
         if (!failed) {
+            EXPECT_TRUE(loaded);
             EXPECT_EQ(boxes, QStringList()) << "read whole, yet words were shown";
             break;
         }
+        EXPECT_FALSE(loaded);
         ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n---\n")).toStdString();
         ++told;
         const QString said = boxes.first();
         expectOnlyPortuguese(said);
-        EXPECT_TRUE(said.startsWith(
-            QStringLiteral("O disco da pasta \"%1\" não permitiu ler o banco de dados")
-                .arg(QDir::toNativeSeparators(win::dataDir()))))
+        EXPECT_TRUE(said.contains(QStringLiteral("isco da pasta \"%1\" não permitiu")
+                                      .arg(QDir::toNativeSeparators(win::dataDir()))))
             << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("danificad"))) << said.toStdString();
     }
@@ -258,9 +257,8 @@ TEST_F(FailingDisk, AtTheChecksReadsIsTheDisk) {
 // asks over it.
 TEST_F(FailingDisk, TheFramesOpenIsTheDiskAndTheTypingStays) {
     start();
-    QSignalSpy readWhole(screen.get(), &shell::F1_TelaPrincipal::databaseReadWhole);
     screen->show();
-    ASSERT_TRUE(readWhole.wait(60000)) << "the check did not end";
+    settle();
     QTest::mouseClick(screen->lblSugestoes, Qt::LeftButton, {},
                       screen->lblSugestoes->rect().center());
     settle();
@@ -309,9 +307,8 @@ TEST_F(FailingDisk, TheFramesOpenIsTheDiskAndTheTypingStays) {
 // brings it back itself), and the operator can leave it.
 TEST_F(FailingDisk, AListThatCannotBeReadAgainIsToldOnceAsItComesBack) {
     start();
-    QSignalSpy readWhole(screen.get(), &shell::F1_TelaPrincipal::databaseReadWhole);
     screen->show();
-    ASSERT_TRUE(readWhole.wait(60000)) << "the check did not end";
+    settle();
     shell::hooks().showStatementList();
     settle();
     auto& list = ui::instance<reg::frmVEQ>();

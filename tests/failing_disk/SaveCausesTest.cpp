@@ -7,7 +7,7 @@
 #include "FullStatement.h"
 #include "ShellFixture.h"
 
-#include "common/LogTie.h"
+#include "common/EarlierLog.h"
 #include "forms/station/frmVurezRespnContt.h"
 
 #include <QRegularExpression>
@@ -218,7 +218,7 @@ TEST_F(SaveRefusedByTheRecord, OfAnotherUserInASharedFolderIsToldAsSuch) {
         GTEST_SKIP() << "only root can act as another user";
     ASSERT_NO_FATAL_FAILURE(startAgain());
     auto& form = typedName();
-    const QString record = common::logTieRecordPath(folder.databasePath());
+    const QString record = common::earlierLogRecordPath(folder.databasePath());
     for (QString up = folder.dataDir(); up.startsWith(folder.root());
          up = QFileInfo(up).absolutePath())
         ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), 0755), 0);

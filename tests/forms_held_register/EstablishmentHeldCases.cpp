@@ -831,6 +831,115 @@ INSTANTIATE_TEST_SUITE_P(Establishment, FirstClickAfterABox,
                                             ::testing::ValuesIn(kEveryBoxKeepingTheForm)),
                          FirstClickAfterABoxName());
 
+// The record's texts that are upper-cased as they are left, given in lower case and saved with
+// the keyboard still in them, every way; or left without a leave by a drop from another program
+// onto the fantasy name, which told its box and kept the keyboard there.
+const LeftFieldCase kEstablishmentLeftFields[] = {
+    {"StreetTyped", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtDLOGRD),
+     kEstablishmentRows, "DLOGRD", QStringLiteral("rua das flores"), Entry::Typed,
+     QStringLiteral("RUA DAS FLORES"), "DFANTS"},
+    {"DistrictPasted", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtDBAIRR),
+     kEstablishmentRows, "DBAIRR", QStringLiteral("jardim américa"), Entry::Paste,
+     QStringLiteral("JARDIM AMÉRICA"), "DFANTS"},
+    {"FlagDropped", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtDBANDR),
+     kEstablishmentRows, "DBANDR", QStringLiteral("ipiranga"), Entry::Drop,
+     QStringLiteral("IPIRANGA"), "DFANTS"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, LeftFieldSave,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentLeftFields),
+                                            ::testing::ValuesIn(kEveryWayToACheck)),
+                         LeftFieldName());
+INSTANTIATE_TEST_SUITE_P(Establishment, LeftFieldAfterADrop,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentLeftFields),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         LeftFieldName());
+
+// A field the record shows one way for editing and another once left: a coordinate (its digits,
+// "231234", and "23:12:34") and the CNPJ (its digits, and with its mask). Entered with a click,
+// nothing changed, Ok pressed (Alt+O, Enter, a click on Ok shut): nothing is saved nor said, and
+// the field keeps the keyboard, shown as for editing, never re-written while it has it; pressed
+// again, the same. Left by Tab it shows what it showed before; the record saved after another
+// change stores it as it was.
+struct ShownTwoWays {
+    const char* name;
+    QLineEdit* (*field)();
+    QString shown;   // once left
+    QString editing; // as the operator enters it
+    int maxLength;   // while entered
+};
+void PrintTo(const ShownTwoWays& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ShownTwoWays kShownTwoWays[] = {
+    {"Latitude", []() -> QLineEdit* { return establishment().txtqLattd; },
+     QStringLiteral("23:12:34"), QStringLiteral("231234"), 6},
+    {"Longitude", []() -> QLineEdit* { return establishment().txtqLongt; },
+     QStringLiteral("46:30:15"), QStringLiteral("463015"), 6},
+    {"Cnpj", []() -> QLineEdit* { return establishment().txtcCnpj; },
+     QStringLiteral("11.222.333/0001-81"), QStringLiteral("11222333000181"), -1},
+};
+
+class LeftAlone : public HeldFixture,
+                  public ::testing::WithParamInterface<std::tuple<ShownTwoWays, Press>> {};
+
+TEST_P(LeftAlone, StaysAsItWasShownAndStored) {
+    const auto& [c, how] = GetParam();
+    const StoredRows before = storeAndRead(storeEstablishment, {}, kEstablishmentRows);
+    const HeldScene scene = openEstablishment(*this);
+    QLineEdit* field = c.field();
+    ASSERT_EQ(field->text().toStdString(), c.shown.toStdString());
+    clickAt(field, 2);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    ASSERT_EQ(field->text().toStdString(), c.editing.toStdString());
+    ASSERT_FALSE(scene.ok->isEnabled());
+
+    for (int pressed = 1; pressed <= 2; ++pressed) {
+        SCOPED_TRACE("pressed " + std::to_string(pressed));
+        press(scene.ok, field, how);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->text().toStdString(), c.editing.toStdString());
+        if (c.maxLength > 0) {
+            EXPECT_EQ(field->maxLength(), c.maxLength);
+        }
+        EXPECT_FALSE(scene.ok->isEnabled());
+        EXPECT_TRUE(establishment().isLoaded());
+    }
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(field->text().toStdString(), c.shown.toStdString());
+    EXPECT_FALSE(scene.ok->isEnabled());
+
+    changeOther(scene);
+    saveScene(scene, Press::Accelerator);
+    EXPECT_TRUE(expectKeptBut(before, read(QString::fromLatin1(kEstablishmentRows)), "DFANTS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Establishment, LeftAlone,
+                         ::testing::Combine(::testing::ValuesIn(kShownTwoWays),
+                                            ::testing::ValuesIn(kEveryPress)),
+                         CaseAndPressName());
+
+// Nothing changed, the window closed with the keyboard in such a field: nothing is asked, and the
+// record closes as it was.
+class LeftAloneAndClosed : public HeldFixture,
+                           public ::testing::WithParamInterface<ShownTwoWays> {};
+
+TEST_P(LeftAloneAndClosed, ClosesWithoutAsking) {
+    const ShownTwoWays& c = GetParam();
+    const StoredRows before = storeAndRead(storeEstablishment, {}, kEstablishmentRows);
+    openEstablishment(*this);
+    clickAt(c.field(), 2);
+    ASSERT_EQ(c.field()->text().toStdString(), c.editing.toStdString());
+    clickTitleBarButton(&establishment(), QStyle::SC_TitleBarCloseButton);
+    EXPECT_FALSE(establishment().isLoaded());
+    expectKeptBut(before, read(QString::fromLatin1(kEstablishmentRows)), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Establishment, LeftAloneAndClosed, ::testing::ValuesIn(kShownTwoWays),
+                         ListCaseName());
+
 } // namespace
 
 } // namespace veq::test

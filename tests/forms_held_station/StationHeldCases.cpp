@@ -1103,6 +1103,34 @@ TEST_P(DroppedFromAnotherProgramTest, TheBoxIsTheFormsAndTheFieldKeepsTheKeyboar
 INSTANTIATE_TEST_SUITE_P(People, DroppedFromAnotherProgramTest,
                          ::testing::ValuesIn(kDroppedFromAnotherProgram), droppedName);
 
+// The distributor's and the responsible person's texts that are upper-cased as they are left,
+// given in lower case and saved with the keyboard still in them, every way; or left without a
+// leave by a drop from another program onto the company's or the person's name, which told its box
+// and kept the keyboard there.
+const LeftFieldCase kStationLeftFields[] = {
+    {"DistributorContactTyped", storeDistributor, openDistributor, DISTRIBUTOR_FIELD(txtDCONTT),
+     kDistributorRows, "DCONTT", QStringLiteral("maria souza"), Entry::Typed,
+     QStringLiteral("MARIA SOUZA"), "DRAZAOSOCIL"},
+    {"DistributorComplementDropped", storeDistributor, openDistributor,
+     DISTRIBUTOR_FIELD(txtDLOGRDCOMPM), kDistributorRows, "DLOGRDCOMPM", QStringLiteral("sala 3"),
+     Entry::Drop, QStringLiteral("SALA 3"), "DRAZAOSOCIL"},
+    {"ResponsibleIssuerTyped", storeResponsible, openResponsible, PEOPLE_FIELD(txtDRGORGAO),
+     kResponsibleRows, "DRGORGAO", QStringLiteral("detran"), Entry::Typed, QStringLiteral("DETRAN"),
+     "DRESPN"},
+    {"ResponsibleDistrictPasted", storeResponsible, openResponsible, PEOPLE_FIELD(block->txtDBAIRR),
+     kResponsibleRows, "DBAIRR", QStringLiteral("vila são joão"), Entry::Paste,
+     QStringLiteral("VILA SÃO JOÃO"), "DRESPN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, LeftFieldSave,
+                         ::testing::Combine(::testing::ValuesIn(kStationLeftFields),
+                                            ::testing::ValuesIn(kEveryWayToACheck)),
+                         LeftFieldName());
+INSTANTIATE_TEST_SUITE_P(Station, LeftFieldAfterADrop,
+                         ::testing::Combine(::testing::ValuesIn(kStationLeftFields),
+                                            ::testing::ValuesIn(kEverySaveWay)),
+                         LeftFieldName());
+
 } // namespace
 
 } // namespace veq::test

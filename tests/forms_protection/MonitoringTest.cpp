@@ -107,15 +107,13 @@ TEST_F(MonitoringTest, LeavingTheTankWarnsOfTheSameTypeOnTheSameTank) {
                 << "the tank list keeps the keyboard";
         EXPECT_EQ(m.cmbTANQU->currentText(), QString::fromLatin1(c.tank)) << "the choice stays";
         if (c.warns) {
-            // Ok decides: the same type on the same tank is refused.
-            dialogs->expectMessage(QStringLiteral("Tipo de Monitoramento Ambiental já está "
-                                                  "cadastrado, preencha com outro tipo"));
-            // The focus moving to the type leaves the tank, which warns in its turn.
+            // The warning turned Ok off, so no click reaches it: its handler refuses as well,
+            // leaving the tank first as every way of saving does, which warns again and keeps
+            // the keyboard.
             dialogs->expectMessage(
                 QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
-            // The warning turned Ok off, so no click reaches it: its handler refuses as well.
             m.cmdOk_Click();
-            EXPECT_EQ(m.focusWidget(), m.cmbTIPOMONTR);
+            EXPECT_EQ(m.focusWidget(), m.cmbTANQU);
         }
         // Esc leaves by Cancelar or Fechar, whichever the change left on.
         QTest::keyClick(m.focusWidget(), Qt::Key_Escape);
@@ -144,14 +142,15 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         const char* description;
         const char* message;
         int focus; // 0 type, 1 tank, 2 pump, 3 description
-        // false: no click reaches Ok, which nothing chosen leaves off and which a tank of the
-        // same type turns off on leaving the tank; its handler refuses as well.
+        // false: no click reaches Ok, which nothing chosen leaves off; its handler refuses as
+        // well.
         bool clickable;
     } cases[] = {
         {QString(), "", "", "Preenchimento Obrigatório do Tipo de Monitoramento Ambiental", 0,
          false},
+        // (Left for Cancelar, the tank gives up its own warning; Ok decides.)
         {kSensor, "03-T3", "",
-         "Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo", 0, false},
+         "Tipo de Monitoramento Ambiental já está cadastrado, preencha com outro tipo", 0, true},
         {kSensor, "", "", "Preenchimento Obrigatório do Tanque", 1, true},
         {kCamaraBomba, "", "", "Preenchimento Obrigatório da Bomba", 2, true},
         {kOutros, "", "   ", "Preenchimento Necessário do tipo de monitoramento", 3, true},
@@ -166,15 +165,13 @@ TEST_F(MonitoringTest, ValidationStopsAtTheFirstFailure) {
         if (*c.description)
             m.txtTIPOMONTR->setText(QString::fromLatin1(c.description));
         if (c.clickable) {
-            test::leaveTo(m.cmdFechar); // the choices are seen: Ok turns on
+            // The choices are seen, left for the button that gives up (which checks nothing and
+            // is on): Ok turns on.
+            test::leaveTo(m.cmdFechar->isEnabled() ? m.cmdFechar : m.cmdCancelar);
             ASSERT_TRUE(m.cmdOk->isEnabled());
         }
         dialogs->expectMessage(QString::fromUtf8(c.message), ui::Ok, ui::OkOnly + ui::Critical,
                                QStringLiteral("VEQ"));
-        if (c.focus == 0 && *c.tank)
-            // The focus moving back to the type leaves the tank, which warns in its turn.
-            dialogs->expectMessage(
-                QStringLiteral("Este tanque já está cadastrado com este Monitoramento"));
         if (c.clickable)
             test::click(m.cmdOk);
         else

@@ -990,4 +990,35 @@ struct RefusedEntryAsStoredName {
     }
 };
 
+// A field that re-writes what it holds as it is left (upper case), in a form opened on its stored
+// rows: the operator gives it a lower-case text the way `entry` says, the keyboard still in it, and
+// saves the form every way (SaveWay), or first drops a text onto another field of the form from
+// another program, which the form tells with a box and leaves the keyboard in that field. The same
+// typing is stored one way, however the save was asked for: as the field shows it once left.
+struct LeftFieldCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    HeldScene (*open)(HeldFixture&);
+    QWidget* (*field)();
+    const char* rows;
+    const char* column;      // the field's
+    QString given;           // lower case, over the whole value
+    Entry entry;             // typed, pasted or dropped
+    QString stored;          // what the column then holds, as text
+    const char* otherColumn; // the column of the scene's other field
+};
+inline void PrintTo(const LeftFieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class LeftFieldSave : public HeldFixture,
+                      public ::testing::WithParamInterface<std::tuple<LeftFieldCase, SaveWay>> {};
+class LeftFieldAfterADrop
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<LeftFieldCase, SaveWay>> {};
+struct LeftFieldName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
 } // namespace veq::test

@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <utility>
+
+// Another program's connection with the key (the engine's own call, outside the program's layer).
+extern "C" int sqlite3_key(sqlite3* db, const void* key, int bytes);
 
 using namespace veq::db;
 using veq::test::bytesOf;
@@ -227,15 +233,18 @@ TEST_F(DatabaseTest, APlainFilesVersionIsReadFromItsHeaderAndAnyOtherFileHasNone
     EXPECT_FALSE(QFile::exists(file("none.db")));
 }
 
-// The log a program that stopped without closing the database left beside it: whether it holds a
-// saved change is what the engine itself reads into the database with it, however it was cut.
+// The log an earlier version that stopped without closing the database left beside it: whether it
+// holds a saved change is what the engine itself reads into the database with it, however it was
+// cut; the program's connection reads it in and goes on with the file alone.
 TEST_F(DatabaseTest, ALogHoldsSavedChangesWhenTheEngineReadsASaveFromIt) {
     db.reset(); // the schema folded into the file
     QByteArray database;
     QByteArray log;
     {
-        // One save, and the files as a program killed then leaves them.
-        auto stopped = Database::open(path(), QStringLiteral("test-key"));
+        // One save by a version that kept its saves in the log, and the files as that program
+        // killed then leaves them.
+        auto stopped = Database::openAsItIs(path(), QStringLiteral("test-key"));
+        stopped->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
         stopped->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
                          {1, QStringLiteral("salvo")});
         database = bytesOf(path());
@@ -277,11 +286,13 @@ TEST_F(DatabaseTest, ALogDamagedInItsMiddleHoldsWholeSavesAfterTheDamage) {
     QByteArray database;
     QByteArray log;
     {
-        // Six saves of a page each, and the files as a program killed then leaves them.
-        auto stopped = Database::open(path(), QStringLiteral("test-key"));
+        // Six saves of a page each by a version that kept its saves in the log, and the files as
+        // that program killed then leaves them.
+        auto stopped = Database::openAsItIs(path(), QStringLiteral("test-key"));
+        stopped->executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+        // Written as that version wrote them: a page each, no count of the program's saves.
         for (int n = 1; n <= 6; ++n)
-            stopped->execute(QStringLiteral("INSERT INTO M VALUES (?, ?)"),
-                             {n, QStringLiteral("salvo")});
+            stopped->executeScript(QStringLiteral("INSERT INTO M VALUES (%1, 'salvo')").arg(n));
         database = bytesOf(path());
         log = bytesOf(path() + QStringLiteral("-wal"));
     }
@@ -323,6 +334,122 @@ TEST_F(DatabaseTest, ALogDamagedInItsMiddleHoldsWholeSavesAfterTheDamage) {
                       ->scalar(QStringLiteral("SELECT count(*) FROM M"))
                       .toInt(),
                   c.read);
+    }
+}
+
+// Every save is in the file itself when it returns: a copy of the file alone, taken with the
+// connection open and idle, holds it and passes the full check, and nothing lies beside the file.
+TEST_F(DatabaseTest, ASaveIsInTheFileItselfWhenItReturns) {
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copia.db"));
+    const std::function<void()> saves[] = {
+        [&] { db->execute(QStringLiteral("INSERT INTO M VALUES (1, 'salvo')")); },
+        [&] {
+            TransactionGuard save(*db);
+            db->execute(QStringLiteral("INSERT INTO M VALUES (2, 'salvo')"));
+            db->execute(QStringLiteral("INSERT INTO D VALUES (2, 1)"));
+            save.commit();
+        },
+        [&] {
+            PreparedStatement update(*db, QStringLiteral("UPDATE M SET T = ? WHERE K = ?"));
+            update.execute({QStringLiteral("alterado"), 1});
+        },
+        [&] { db->execute(QStringLiteral("DELETE FROM D")); },
+    };
+    int n = 0;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(++n);
+        save();
+        for (const char* beside : {"-journal", "-wal", "-shm"})
+            EXPECT_FALSE(QFile::exists(path() + QLatin1String(beside))) << beside;
+        QFile::remove(copy);
+        writeBytes(copy, bytesOf(path()));
+        auto read = Database::openAsItLies(copy, QStringLiteral("test-key"));
+        EXPECT_EQ(read->integrityFault(Database::Check::Full), QString());
+        EXPECT_EQ(read->scalar(QStringLiteral("SELECT group_concat(K || T, ',') FROM M "
+                                              "ORDER BY K")),
+                  db->scalar(QStringLiteral("SELECT group_concat(K || T, ',') FROM M ORDER BY K")));
+        EXPECT_EQ(read->scalar(QStringLiteral("SELECT count(*) FROM D")),
+                  db->scalar(QStringLiteral("SELECT count(*) FROM D")));
+    }
+}
+
+// The file under the database's name replaced while a connection has it open: the next save is
+// refused as a replacement and goes nowhere, by a lone statement and by a transaction alike; a
+// copy of the very state the program left, copied back, is no replacement, nor is another
+// program's change to a row.
+TEST_F(DatabaseTest, AFileReplacedUnderTheConnectionRefusesTheNextSave) {
+    const QString key = QStringLiteral("test-key");
+    db->execute(QStringLiteral("INSERT INTO M VALUES (1, 'primeiro')"));
+    const QByteArray older = bytesOf(path());
+    db->execute(QStringLiteral("INSERT INTO M VALUES (2, 'segundo')"));
+    const QByteArray current = bytesOf(path());
+    const QString beside = QDir(dir.path()).filePath(QStringLiteral("outro.db"));
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+        bool refused;
+    } cases[] = {
+        {"RenamedOver",
+         [&] {
+             writeBytes(beside, current);
+             ASSERT_EQ(::rename(QFile::encodeName(beside).constData(),
+                                QFile::encodeName(path()).constData()),
+                       0);
+         },
+         true},
+        {"OlderCopyCopiedInPlace", [&] { writeBytes(path(), older); }, true},
+        {"Removed", [&] { ASSERT_TRUE(QFile::remove(path())); }, true},
+        {"SameStateCopiedBack", [&] { writeBytes(path(), current); }, false},
+        {"AnotherProgramChangesARow",
+         [&] {
+             // Another program with the key: a connection of its own, outside this process's
+             // count of its saves.
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &other,
+                                       SQLITE_OPEN_READWRITE, nullptr),
+                       SQLITE_OK);
+             const QByteArray bytes = key.toUtf8();
+             sqlite3_key(other, bytes.constData(), bytes.size());
+             EXPECT_EQ(sqlite3_exec(other, "UPDATE M SET T = 'outro programa' WHERE K = 1", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(other);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        for (const bool transaction : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (transaction ? " in a transaction" : " alone"));
+            QFile::remove(path());
+            writeBytes(path(), current);
+            db = Database::open(path(), key);
+            c.replace();
+            const auto save = [&] {
+                if (!transaction) {
+                    db->execute(QStringLiteral("INSERT INTO M VALUES (3, 'terceiro')"));
+                    return;
+                }
+                TransactionGuard guard(*db);
+                db->execute(QStringLiteral("INSERT INTO M VALUES (3, 'terceiro')"));
+                guard.commit();
+            };
+            if (!c.refused) {
+                EXPECT_NO_THROW(save());
+                continue;
+            }
+            try {
+                save();
+                ADD_FAILURE() << "saved into a file that is no longer under the name";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.refusal(), EngineError::Refusal::Replaced);
+            }
+            db.reset();
+            if (QFile::exists(path()))
+                EXPECT_EQ(Database::openAsItLies(path(), key)
+                              ->scalar(QStringLiteral("SELECT count(*) FROM M WHERE K = 3"))
+                              .toInt(),
+                          0);
+        }
     }
 }
 

@@ -216,10 +216,19 @@ const EngineCase kEngineCases[] = {
      Refusal::Other,
      Call::Read,
      FileAct::Read,
-     {"o sistema não deixou abrir para gravação o banco de dados, ou os arquivos que ele mantém "
-      "ao lado dele",
+     {"o sistema não deixou abrir para gravação o banco de dados, ou o arquivo que ele cria ao "
+      "lado dele a cada gravação (com \"-journal\" no fim do nome)",
       "Verifique o disco dessa pasta e as permissões dela"},
-     {"sumiu"}},
+     {"sumiu", "-wal"}},
+    // The file under the database's name is no longer the one the program opened.
+    {"ReplacedWhileOpen",
+     db::kCannotOpenDatabase,
+     Refusal::Replaced,
+     Call::Unknown,
+     FileAct::Write,
+     {"foi trocado por outro, ou tirado de lá, enquanto o programa estava aberto",
+      "Feche o programa e abra-o de novo"},
+     {"danificad", "espaço"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByActAndRefusal, EngineWords, ::testing::ValuesIn(kEngineCases),
@@ -394,17 +403,6 @@ const SentenceCase kSentenceCases[] = {
      {"a unidade da pasta \"/tmp\", onde ela seria criada, não aceita o tamanho que ela teria",
       "Use uma unidade que aceite arquivos desse tamanho"},
      {"espaço", "permissão"}},
-    // A log of saved changes left beside its database: kept, with how its changes come back.
-    {"SavedChangesKept",
-     [] {
-         return win::savedChangesKept(QStringLiteral("/dados/veq/VEQ-VUREZ.MDB-wal"),
-                                      QStringLiteral("/dados/veq/VEQ-VUREZ.MDB"));
-     },
-     {"\"/dados/veq/VEQ-VUREZ.MDB-wal\", ao lado do banco de dados, não foi alterado",
-      "Não o apague", "guarde-o sempre junto com o banco de dados",
-      "voltam quando o banco de dados for aberto com esse arquivo ao lado, na mesma pasta, com os "
-      "nomes \"VEQ-VUREZ.MDB-wal\" (esse arquivo) e \"VEQ-VUREZ.MDB\" (o banco de dados)"},
-     {"danificad"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ByWhatWasDone, OtherWords, ::testing::ValuesIn(kSentenceCases),

@@ -239,6 +239,45 @@ TEST_F(FieldEventsTest, LostFocusRunsAfterAnAcceptedLeaveOnly) {
                                    QStringLiteral("lost")}));
 }
 
+// A field whose check passes re-writing it ("ab" shown as "[ab]"), and finds then that nothing
+// changed: Ok shuts, as a form's change test shuts it. The keyboard going to Ok by a press (its
+// accelerator, Enter, a click) stays in the field, which shows what it showed, its caret where it
+// was: no re-write while it keeps the keyboard, no LostFocus, no click. A Tab onto Ok goes on to
+// where it lands now, the field left and re-written.
+TEST_F(FieldEventsTest, ALeaveForAButtonThatShutsLeavesTheFieldAsItShowed) {
+    int lost = 0;
+    const auto rewrite = [](QLineEdit* field) {
+        return [field](bool&) {
+            field->setText(u'[' + field->text() + u']');
+            field->window()->findChild<QPushButton*>()->setEnabled(false);
+        };
+    };
+    ui::onValidate(form.txtA, rewrite(form.txtA));
+    ui::onLostFocus(form.txtA, [&] { ++lost; });
+    ui::onValidate(form.txtC, rewrite(form.txtC));
+    form.cmdOk->setDefault(true);
+    for (const veq::test::Press how : veq::test::kEveryPress) {
+        SCOPED_TRACE(veq::test::pressName(how));
+        form.cmdOk->setEnabled(true);
+        type(form.txtA, QStringLiteral("ab"));
+        QTest::keyClick(form.txtA, Qt::Key_Left);
+        veq::test::press(form.cmdOk, form.txtA, how);
+        EXPECT_EQ(QApplication::focusWidget(), form.txtA);
+        EXPECT_EQ(form.txtA->text(), QStringLiteral("ab"));
+        EXPECT_EQ(form.txtA->cursorPosition(), 1);
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(form.okClicks, 0);
+        form.txtA->clear();
+    }
+
+    form.cmdOk->setEnabled(true);
+    type(form.txtC, QStringLiteral("cd"));
+    QTest::keyClick(form.txtC, Qt::Key_Tab);
+    veq::test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), form.cmdCancelar);
+    EXPECT_EQ(form.txtC->text(), QStringLiteral("[cd]"));
+}
+
 TEST_F(FieldEventsTest, ALostFocusThatReturnsTheFocusToItsFieldKeepsItThere) {
     int lostB = 0;
     ui::onLostFocus(form.txtA, [&] { form.txtA->setFocus(); });

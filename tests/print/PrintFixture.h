@@ -2,6 +2,7 @@
 
 #include "FullStatement.h"
 #include "TestProgramFolder.h"
+#include "common/ChosenStatement.h"
 #include "platform/db/Database.h"
 #include "print/PrintSections.h"
 
@@ -43,6 +44,11 @@ public:
 // The fixture's statement, 101/23, filled so that every printed section has data.
 inline void fillEverySection(PrintFixture& f) {
     fillEverySection(StatementRows{f.db, PrintFixture::kKey.NMUNCP, PrintFixture::kKey.NSEQNC});
+}
+
+// A statement handed to the printing as a window hands the one it shows (its key, its row read).
+inline common::ChosenStatement chosen(print::StatementKey key = PrintFixture::kKey) {
+    return common::ChosenStatement(key, {});
 }
 
 // Text of a PDF (page n alone, or all pages for 0) through pdftotext.

@@ -36,14 +36,14 @@ public:
     // Runs the printing of the fixture's statement, answering Yes to the confirmation.
     void printAnswering(DialogScript& script, frmImpressao& f) {
         script->expectMessage(kConfirma, ui::Yes, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
     }
     // Prints the fixture's statement through to its closing message (no printer: a PDF file).
     void printToTheEnd(frmImpressao& f) {
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
     }
 };
@@ -52,7 +52,7 @@ TEST_F(PrintRunTest, NoToTheConfirmationLeavesEverythingAsItWas) {
     frmImpressao f;
     DialogScript script;
     script->expectMessage(kConfirma, ui::No, ui::YesNo + ui::Question, QStringLiteral("VEQ"));
-    f.ImprimePrimeira(kKey);
+    f.ImprimePrimeira(chosen(kKey), {});
     script->verifyDone();
     EXPECT_FALSE(QFile::exists(pdfPath()));
     EXPECT_FALSE(ui::hourglassShown());
@@ -79,7 +79,7 @@ TEST_F(PrintRunTest, SurveyDateQuestion) {
         if (c.printed)
             script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"), ui::Ok,
                                             ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
         EXPECT_FALSE(ui::hourglassShown());
         ASSERT_EQ(QFile::exists(pdfPath()), c.printed);
@@ -100,7 +100,7 @@ TEST_F(PrintRunTest, SurveyDateQuestion) {
                        "2) Inserir a data de levantamento, no Preenchimento do Memorial.\r\n"
                        "\r\nContinuar a impressão?\r\n"),
         ui::No);
-    f.ImprimePrimeira(kKey);
+    f.ImprimePrimeira(chosen(kKey), {});
     script->verifyDone();
 }
 
@@ -123,7 +123,7 @@ TEST_F(PrintRunTest, ReportTypeFollowsThePurposeOfTheFilling) {
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
         EXPECT_EQ(f.tiporel, QLatin1String(c.tiporel));
         EXPECT_TRUE(pdfText(pdfPath(), 1).contains(QLatin1String(c.tiporel)));
@@ -157,7 +157,7 @@ TEST_F(PrintRunTest, FullStatementToPdfWithContinuousPageLabels) {
                                              "imprimir no papel, instale uma impressora e imprima "
                                              "de novo."),
                           ui::Ok, ui::OkOnly + ui::Information, QStringLiteral("VEQ"));
-    f.ImprimePrimeira(kKey);
+    f.ImprimePrimeira(chosen(kKey), {});
     script->verifyDone();
     EXPECT_EQ(f.ArquivoPdf, pdfPath());
 
@@ -397,7 +397,7 @@ TEST_F(PrintRunTest, AFailedSectionIsNamedInsteadOfReportingCompletion) {
         script->expectMessageContaining(QStringLiteral("rpt04_tanqusubtr.rpt"), c.answer);
         script->expectMessageContaining(c.closing, ui::Ok, ui::OkOnly + ui::Exclamation,
                                         QStringLiteral("VEQ"));
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
         for (const ScriptedDialogs::Shown& shown : script->shown())
             EXPECT_FALSE(shown.prompt.startsWith(QStringLiteral("Memorial gravado em PDF")));
@@ -419,7 +419,7 @@ TEST_F(PrintRunTest, EachRunDecidesItsSectionsAfresh) {
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-        f.ImprimePrimeira(key);
+        f.ImprimePrimeira(chosen(key), {});
         script->verifyDone();
     }
     EXPECT_EQ(f.PaginaInicial.size(), 1u) << "only the identification of the second statement";

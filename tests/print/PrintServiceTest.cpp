@@ -35,7 +35,7 @@ public:
         DialogScript script;
         script->expectMessage(kConfirma, ui::Yes);
         script->expectMessageContaining(QString()); // the closing message, read below
-        f.ImprimePrimeira(kKey);
+        f.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
         return script->shown().empty() ? QString() : script->shown().back().prompt;
     }

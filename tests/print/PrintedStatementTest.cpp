@@ -27,7 +27,7 @@ public:
         DialogScript script;
         script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
         script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-        form.ImprimePrimeira(kKey);
+        form.ImprimePrimeira(chosen(kKey), {});
         script->verifyDone();
         pdf = QDir(pdfDir.path()).filePath(QStringLiteral("Memorial_VEQ_1010023.pdf"));
         ASSERT_EQ(pdfPages(pdf), form.TotaldePaginas);

@@ -66,7 +66,7 @@ TEST_F(ReceiptTest, StatementListPrintingPrintsTheKeyItIsGiven) {
     DialogScript script;
     script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
     script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-    print::imprimirMemorial({101, 23});
+    print::imprimirMemorial(chosen({101, 23}), {});
     script->verifyDone();
     EXPECT_EQ(common::state().OrigemLista, 1);
     EXPECT_TRUE(QFile::exists(QDir(pdfDir.path()).filePath("Memorial_VEQ_1010023.pdf")));
@@ -109,7 +109,7 @@ const Printout kPrintouts[] = {
          DialogScript script;
          script->expectMessage(QStringLiteral("Confirma a Impressão do Memorial?"), ui::Yes);
          script->expectMessageContaining(QStringLiteral("Memorial gravado em PDF"));
-         print::imprimirMemorial({101, 23});
+         print::imprimirMemorial(chosen({101, 23}), {});
          script->verifyDone();
      }},
 };

@@ -123,6 +123,42 @@ TEST_F(EstablishmentFieldsTest, PastesTheBoxesCannotHoldWholeAreRefusedWhole) {
     }
 }
 
+// A coordinate takes digits only: a line break or a tab in a text given to it whole (pasted,
+// dropped) is refused by its own name, never as the blank a line box would make of it; the box
+// keeps what it showed.
+TEST_F(EstablishmentFieldsTest, CoordinatesRefuseALineBreakOrATabByItsName) {
+    const auto refused = [](const char* named) {
+        return QStringLiteral("Este campo não aceita o caractere %1. Os caracteres não foram "
+                              "aceitos: digite ou cole o texto sem ele.")
+            .arg(QString::fromUtf8(named));
+    };
+    const struct {
+        const char* name;
+        QString given;
+        QString refusal;
+    } cases[] = {
+        {"line break", QStringLiteral("4\n5"), refused("U+000A (uma quebra de linha)")},
+        {"line break of two characters", QStringLiteral("4\r\n5"),
+         refused("U+000D (uma quebra de linha)")},
+        {"tab", QStringLiteral("4\t5"), refused("U+0009 (uma tabulação)")},
+    };
+    for (const auto& c : cases) {
+        for (const bool latitude : {true, false}) {
+            for (const test::Entry how : {test::Entry::Paste, test::Entry::ShiftInsert,
+                                          test::Entry::MenuPaste, test::Entry::Drop}) {
+                SCOPED_TRACE(std::string(c.name) + (latitude ? " latitude " : " longitude ") +
+                             test::entryName(how));
+                auto& f = newForm();
+                QLineEdit* field = latitude ? f.txtqLattd : f.txtqLongt;
+                test::type(field, QStringLiteral("22"));
+                test::enter(field, c.given, how);
+                EXPECT_EQ(field->text(), QStringLiteral("22"));
+                EXPECT_EQ(veq::test::refusalShown().toStdString(), c.refusal.toStdString());
+            }
+        }
+    }
+}
+
 TEST_F(EstablishmentFieldsTest, DatesAreRequiredAndMustBeRealDates) {
     const QString required[] = {
         QStringLiteral("Preenchimento Obrigatório da Data de Início das Atividades no Local"),

@@ -366,10 +366,14 @@ TEST_F(StatementListTest, ExportarAndImprimirHandTheChosenKeyToTheirOwners) {
     insertStatement(100, 10000, QStringLiteral("DEZ MIL"));
     std::vector<common::StatementKey> exported, printed;
     reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
-    reg::registerHooks().exportarDeclaracao = [&](const common::StatementKey& k) {
+    reg::registerHooks().exportarDeclaracao = [&](const common::ChosenStatement& chosen,
+                                                  const QString&) {
+        const common::StatementKey k = chosen.key();
         exported.push_back(k);
     };
-    reg::registerHooks().imprimirDeclaracao = [&](const common::StatementKey& k) {
+    reg::registerHooks().imprimirDeclaracao = [&](const common::ChosenStatement& chosen,
+                                                  const QString&) {
+        const common::StatementKey k = chosen.key();
         printed.push_back(k);
     };
     auto& l = showList();
@@ -393,11 +397,15 @@ TEST_F(StatementListTest, ImprimirLetsTheReceiptsOwnerTakeASentStatementFirst) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     insertStatement(100, 13, QStringLiteral("TREZE"));
     std::vector<common::StatementKey> offered, printed;
-    reg::registerHooks().imprimirDeclaracao = [&](const common::StatementKey& k) {
+    reg::registerHooks().imprimirDeclaracao = [&](const common::ChosenStatement& chosen,
+                                                  const QString&) {
+        const common::StatementKey k = chosen.key();
         printed.push_back(k);
     };
     // DOZE was sent with a receipt and the operator takes the receipt; TREZE has none.
-    reg::registerHooks().imprimirProtocolo = [&](const common::StatementKey& k) {
+    reg::registerHooks().imprimirProtocolo = [&](const common::ChosenStatement& chosen,
+                                                 const QString&) {
+        const common::StatementKey k = chosen.key();
         offered.push_back(k);
         return k.NSEQNC == 12;
     };
@@ -416,7 +424,9 @@ TEST_F(StatementListTest, AfterAnExportTheListShowsTheNewStatus) {
     insertStatement(100, 12, QStringLiteral("DOZE"));
     insertStatement(100, 13, QStringLiteral("TREZE"));
     reg::registerHooks().escolherPastaExportacao = [] { return QStringLiteral("/tmp/destino"); };
-    reg::registerHooks().exportarDeclaracao = [&](const common::StatementKey& k) {
+    reg::registerHooks().exportarDeclaracao = [&](const common::ChosenStatement& chosen,
+                                                  const QString&) {
+        const common::StatementKey k = chosen.key();
         db().execute(QStringLiteral("UPDATE EMPRS SET CSITU = 2 WHERE NMUNCP = ? AND NSEQNC = ?"),
                      {k.NMUNCP, k.NSEQNC});
     };

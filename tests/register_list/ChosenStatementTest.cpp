@@ -80,9 +80,15 @@ protected:
         // What the list hands the export and the printing, as they receive it.
         reg::RegisterHooks& hooks = reg::registerHooks();
         hooks.escolherPastaExportacao = [] { return QStringLiteral("/pasta"); };
-        hooks.exportarDeclaracao = [this](const common::StatementKey& key) { exported = key; };
-        hooks.imprimirProtocolo = [](const common::StatementKey&) { return false; };
-        hooks.imprimirDeclaracao = [this](const common::StatementKey& key) { printed = key; };
+        hooks.exportarDeclaracao = [this](const common::ChosenStatement& chosen, const QString&) {
+            exported = chosen.key();
+        };
+        hooks.imprimirProtocolo = [](const common::ChosenStatement&, const QString&) {
+            return false;
+        };
+        hooks.imprimirDeclaracao = [this](const common::ChosenStatement& chosen, const QString&) {
+            printed = chosen.key();
+        };
     }
 
     static QPushButton* buttonOf(reg::frmVEQ& list, Act act) {

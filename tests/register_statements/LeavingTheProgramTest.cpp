@@ -1,14 +1,17 @@
 #include "StatementsFixture.h"
 
+#include "app/SessionEnd.h"
 #include "forms/station/frmVurezRespnContt.h"
 #include "import/ui/frmImportacao.h"
 #include "platform/win/Settings.h"
 #include "register/frmVEQCadast.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QWindow>
+#include <csignal>
 
 namespace veq::test {
 namespace {
@@ -18,11 +21,13 @@ using forms::station::frmVurezRespnContt;
 
 // How the operator leaves the program from the main screen: a click on Sair, its letter R typed
 // on the main screen (brought to the front by a click on it), or the window's close button (the
-// window manager's close).
-enum class Way { SairClicked, LetterR, CloseButton };
+// window manager's close); or how the desktop session ends it: SIGTERM (a shutdown, a logout, a
+// `kill`) or SIGHUP (the terminal it was started from going away).
+enum class Way { SairClicked, LetterR, CloseButton, Terminated, HungUp };
 
 const char* wayName(Way way) {
-    static const char* const names[] = {"BySairClicked", "ByLetterR", "ByCloseButton"};
+    static const char* const names[] = {"BySairClicked", "ByLetterR", "ByCloseButton", "BySigterm",
+                                        "BySighup"};
     return names[static_cast<int>(way)];
 }
 void PrintTo(Way way, std::ostream* os) {
@@ -91,6 +96,12 @@ protected:
     void SetUp() override {
         StatementsFixture::SetUp();
         store(kPostoA);
+        // As the program watches for the end of the session while its main screen is up.
+        sessionEnd = std::make_unique<app::SessionEnd>(*screen);
+    }
+    void TearDown() override {
+        sessionEnd.reset();
+        StatementsFixture::TearDown();
     }
 
     void leave(Way way) {
@@ -110,8 +121,21 @@ protected:
             settle();
             break;
         }
+        case Way::Terminated:
+        case Way::HungUp: {
+            // The signal reaches the program from outside, whichever of its threads takes it;
+            // the program acts on it once it is back in its event loop.
+            const std::size_t asked = dialogs->shown().size();
+            ASSERT_EQ(::kill(::getpid(), way == Way::Terminated ? SIGTERM : SIGHUP), 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return dialogs->shown().size() > asked || !screen->isVisible(); }, 10000));
+            settle();
+            break;
+        }
         }
     }
+
+    std::unique_ptr<app::SessionEnd> sessionEnd;
 
     QString storedOf(const Typing& t) { return stored(QString::fromLatin1(t.stored)); }
 };
@@ -162,7 +186,7 @@ TEST_P(AskedOverTyping, CancelarKeepsTheProgramAndTheTypingThenTheAnswerDecides)
 std::vector<AskedCase> everyAskedCase() {
     std::vector<AskedCase> cases;
     for (const Typing& t : kTypings)
-        for (Way way : {Way::SairClicked, Way::LetterR, Way::CloseButton})
+        for (Way way : {Way::SairClicked, Way::LetterR, Way::CloseButton, Way::Terminated})
             for (ui::MsgResult answer : {ui::Yes, ui::No})
                 cases.push_back({&t, way, answer});
     return cases;
@@ -197,7 +221,8 @@ TEST_P(NothingTyped, TheProgramEndsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, NothingTyped,
-                         ::testing::Values(Way::SairClicked, Way::LetterR, Way::CloseButton),
+                         ::testing::Values(Way::SairClicked, Way::LetterR, Way::CloseButton,
+                                           Way::Terminated, Way::HungUp),
                          [](const auto& info) { return std::string(wayName(info.param)); });
 
 // The import screen holds the main screen while it is open: the main screen's close button does
@@ -223,6 +248,50 @@ TEST_F(LeavingTheProgram, TheCloseButtonWaitsForTheImportScreen) {
     dialogs->verifyDone();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(common::state().dbform);
+}
+
+// The end of the session while the import screen holds the main screen: the import screen closes
+// as its close button closes it, then the program as Sair ends it.
+TEST_F(LeavingTheProgram, TheEndOfTheSessionClosesTheImportScreenFirst) {
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    dialogs->expectInput(u"Digite a senha:"_s,
+                         win::Settings::value(win::SettingKey::ImportAccessCode));
+    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+    settle();
+    auto& import = ui::instance<import::ui::frmImportacao>();
+    ASSERT_TRUE(import.isLoaded());
+
+    leave(Way::Terminated);
+    dialogs->verifyDone();
+    EXPECT_FALSE(import.isLoaded());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(common::state().dbform);
+}
+
+// A box the operator has not answered yet is his first: the end of the session waits for it, then
+// asks over the typing as Sair does.
+TEST_F(LeavingTheProgram, TheEndOfTheSessionWaitsForAnOpenBox) {
+    QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
+    kTypings[0].type(*screen, u"MARIA"_s);
+    QMessageBox box(QMessageBox::Information, u"VEQ"_s, u"Uma caixa aberta"_s, QMessageBox::Ok,
+                    screen.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    settle();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    QTest::qWait(600);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    dialogs->expectMessage(ui::kLeaveUnsavedQuestion, ui::No);
+    QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 10000));
+    dialogs->verifyDone();
+    EXPECT_FALSE(common::state().dbform);
+    EXPECT_EQ(storedOf(kTypings[0]), kTypings[0].before);
 }
 
 // A required field emptied, then Sair answered Sim: the save is refused with its words, and the

@@ -559,8 +559,8 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     common::state().OrigemLista = 1;
     QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].NMUNCP, 100);
-    EXPECT_EQ(requests[0].NSEQNC, 5);
+    EXPECT_EQ(requests[0].escolhida.key(), (common::StatementKey{100, 5}));
+    EXPECT_EQ(requests[0].escolhida.RazaoSocial, QStringLiteral("POSTO B"));
     EXPECT_EQ(requests[0].folder, target.path());
     EXPECT_EQ(requests[0].pBar1, screen->pBar1);
     EXPECT_FALSE(screen->Picture6->isVisible());
@@ -577,8 +577,7 @@ TEST_F(Panels, TheConfirmedRowsKeyIsTheStatementExported) {
     QTest::mouseClick(screen->Command2, Qt::LeftButton);
     QTest::mouseClick(screen->cmdExportar, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].NMUNCP, 100);
-    EXPECT_EQ(requests[1].NSEQNC, 5);
+    EXPECT_EQ(requests[1].escolhida.key(), (common::StatementKey{100, 5}));
 }
 
 TEST_F(Panels, ACancelledFolderChoiceKeepsTheFolder) {

@@ -6,7 +6,7 @@
 #include "DatabaseWorkFixture.h"
 
 #include "common/DatabaseBackup.h"
-#include "common/LogTie.h"
+#include "common/EarlierLog.h"
 #include "platform/win/Settings.h"
 
 namespace veq::test {
@@ -82,7 +82,6 @@ TEST_P(DamagedBeforeWork, IsToldWithTheWayBackAndCostsNoCopy) {
     // none pruned, nothing left beside the database.
     if (work == Work::Import) {
         // As an earlier start of the program left it: the record of the file it opened.
-        ASSERT_EQ(common::recordFileAsItLies(folder.databasePath()), 0);
         const QStringList before = dataFolder();
         dialogs->expectMessage(damaged(copies.last()), ui::Ok, ui::OkOnly | ui::Critical);
         ASSERT_TRUE(load());

@@ -43,7 +43,8 @@ protected:
     // nothing but the database, the key file and the running start's lock.
     QStringList leftBehind() const {
         QStringList left = workLeftBeside(win::databasePath());
-        for (const QString& name : {QStringLiteral("VEQ-VUREZ-em-criacao.lst")})
+        for (const QString& name : {QStringLiteral("VEQ-VUREZ-em-criacao.lst"),
+                                    QStringLiteral("VEQ-VUREZ-em-criacao.lst.novo")})
             if (QFileInfo::exists(QDir(win::dataDir()).filePath(name)))
                 left << name;
         if (QFileInfo::exists(win::keyFilePath() + QStringLiteral(".new")))
@@ -94,13 +95,16 @@ TEST_F(FirstStart, KilledAtEachStepIsFinishedByTheNextStart) {
         GTEST_SKIP() << "strace is not installed";
     const QString keyNew = win::keyFilePath() + QStringLiteral(".new");
     const QString mark = QDir(win::dataDir()).filePath(QStringLiteral("VEQ-VUREZ-em-criacao.lst"));
+    // The mark is written whole under its name and ".novo", then linked into its place.
+    const QString markNew = mark + QStringLiteral(".novo");
     struct Step {
         const char* call;
         QString on; // the file the calls counted are made on; empty: every file
     };
-    const Step steps[] = {{"write", keyNew}, {"fsync", keyNew}, {"unlink", keyNew},
-                          {"write", mark},   {"fsync", mark},   {"unlink", mark},
-                          {"link", {}},      {"mkdir", {}},     {"rename", {}}};
+    const Step steps[] = {{"write", keyNew},  {"fsync", keyNew},  {"unlink", keyNew},
+                          {"write", markNew}, {"fsync", markNew}, {"unlink", markNew},
+                          {"unlink", mark},   {"link", {}},       {"mkdir", {}},
+                          {"rename", {}}};
     int kills = 0;
     for (const Step& step : steps) {
         const QString call = QLatin1String(step.call);
@@ -128,8 +132,9 @@ TEST_F(FirstStart, KilledAtEachStepIsFinishedByTheNextStart) {
         }
     }
     // The key's writing, flush, link and the removal of its other name; the mark's writing,
-    // flush and removal; the work folder's making; the database's rename.
-    EXPECT_GE(kills, 9);
+    // flush, link into its place and removal (of its other name, then of the mark); the work
+    // folder's making; the database's rename.
+    EXPECT_GE(kills, 11);
 }
 
 // A first start refused for want of room on the data folder's disk is told so again while there

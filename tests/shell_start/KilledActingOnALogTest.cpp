@@ -5,7 +5,7 @@
 #include "DatabaseFileFixture.h"
 
 #include "FailedCalls.h"
-#include "common/LogTie.h"
+#include "common/EarlierLog.h"
 
 #include <map>
 
@@ -27,7 +27,7 @@ protected:
     QString database() const { return folder.databasePath(); }
     QStringList engineFiles() const {
         return {database(), database() + QStringLiteral("-wal"),
-                database() + QStringLiteral("-shm"), common::logTieRecordPath(database())};
+                database() + QStringLiteral("-shm"), common::earlierLogRecordPath(database())};
     }
     QStringList beside(const QString& pattern) const {
         QStringList found;

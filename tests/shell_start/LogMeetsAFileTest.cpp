@@ -14,7 +14,7 @@
 
 #include "FailedCalls.h"
 #include "common/DatabaseReplacement.h"
-#include "common/LogTie.h"
+#include "common/EarlierLog.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -69,7 +69,7 @@ protected:
     // The files as a kill leaves them, taken while the program's connection is open and put back
     // once it closed.
     QStringList engineFiles() const {
-        return {database(), wal(), shm(), common::logTieRecordPath(database())};
+        return {database(), wal(), shm(), common::earlierLogRecordPath(database())};
     }
     std::vector<QByteArray> filesNow() const {
         std::vector<QByteArray> now;
@@ -94,13 +94,12 @@ protected:
     // program, another computer's): saves 303/`first`.. up to `last`, its log copied into the
     // file and started again before the last, and a kill.
     void sessionWithoutARecord(const QString& path, int first, int last) {
-        common::watchCheckpoints(QString());
         std::vector<QByteArray> crashed;
         const QStringList files{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
         {
             auto db = db::Database::open(path, kTestDatabaseKey);
             save(*db, first, last - 1);
-            db->checkpoint();
+            db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             save(*db, last, last);
             for (const QString& file : files)
                 crashed.push_back(bytesOf(file));
@@ -165,22 +164,20 @@ protected:
         common::resetState();
         putBack(crashed);
         writeBytes(database(), taken[0]);
-        writeBytes(common::logTieRecordPath(database()), taken[3]);
+        writeBytes(common::earlierLogRecordPath(database()), taken[3]);
         return !crashed[1].isEmpty();
     }
     // The files as a kill leaves them: taken while the connection is open, put back once it
     // closed.
     bool crashedAfterAReplacement() {
         // As the start leaves it.
-        EXPECT_EQ(common::recordFileAsItLies(database()), 0);
-        common::watchCheckpoints(database());
         {
             common::DatabaseReplacement fresh(database());
             db::Database::copyWithKey(database(), kTestDatabaseKey, fresh.path(), kTestDatabaseKey);
             fresh.swap();
         }
         std::vector<QByteArray> crashed;
-        const QStringList files{database(), wal(), shm(), common::logTieRecordPath(database())};
+        const QStringList files{database(), wal(), shm(), common::earlierLogRecordPath(database())};
         {
             auto db = db::Database::open(database(), kTestDatabaseKey);
             for (int n = 1; n <= 24; ++n)
@@ -285,7 +282,7 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
     });
     // Taken with the program closed.
     ASSERT_TRUE(QFile::copy(database(), backup));
-    ASSERT_TRUE(QFile::copy(common::logTieRecordPath(database()), recordCopy));
+    ASSERT_TRUE(QFile::copy(common::earlierLogRecordPath(database()), recordCopy));
     const QStringList rowsOfTheBackup =
         names(*db::Database::openAsItLies(backup, kTestDatabaseKey));
     workInTheProgram(c.between);
@@ -302,11 +299,11 @@ TEST_P(ABackupOverTheFile, OpensAsItWasAndTheLogIsSetAsideNamed) {
         ASSERT_TRUE(QFile::copy(backup, database()));
     }
     if (c.withRecord) {
-        ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database())));
-        ASSERT_TRUE(QFile::copy(recordCopy, common::logTieRecordPath(database())));
+        ASSERT_TRUE(QFile::remove(common::earlierLogRecordPath(database())));
+        ASSERT_TRUE(QFile::copy(recordCopy, common::earlierLogRecordPath(database())));
     }
     if (c.noRecord)
-        ASSERT_TRUE(QFile::remove(common::logTieRecordPath(database())));
+        ASSERT_TRUE(QFile::remove(common::earlierLogRecordPath(database())));
     dialogs->expectMessageContaining(
         c.known ? QStringLiteral("O arquivo \"%1\", que estava ao lado do banco "
                                  "de dados \"%2\", guarda alterações gravadas "
@@ -470,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first start after a version that kept no record.
         Untold{"WithoutARecordYet",
                [](LogMeetsAFile& test) {
-                   ASSERT_TRUE(QFile::remove(common::logTieRecordPath(
+                   ASSERT_TRUE(QFile::remove(common::earlierLogRecordPath(
                        static_cast<ALogTheRecordCannotTell&>(test).database())));
                },
                0, 24},
@@ -590,7 +587,7 @@ TEST_P(TheRecordRefusedAtTheStart, LeavesEveryFileAsItWasAndSaysWhy) {
     for (const QString& words :
          {QString::fromUtf8(c.says).replace(QStringLiteral("%1"), native(folder.dataDir())),
           QStringLiteral("gravar o arquivo \"%1\", ao lado do banco de dados")
-              .arg(native(common::logTieRecordPath(database()))),
+              .arg(native(common::earlierLogRecordPath(database()))),
           QStringLiteral("Nada foi alterado")})
         EXPECT_TRUE(said.contains(words))
             << said.toStdString() << "\n  lacks: " << words.toStdString();
@@ -617,7 +614,7 @@ INSTANTIATE_TEST_SUITE_P(
 // program starts with every save.
 TEST_F(LogMeetsAFile, AFileNotTheProgramsInTheRecordsPlaceIsNeverWrittenOver) {
     workInTheProgram([](db::Database& db) { save(db, 1, 3); });
-    const QString record = common::logTieRecordPath(database());
+    const QString record = common::earlierLogRecordPath(database());
     const QByteArray theirs = "anotações do operador\n";
     ASSERT_TRUE(QFile::remove(record));
     writeBytes(record, theirs);

@@ -121,7 +121,7 @@ int runHeld(Held held) {
                            {n, QStringLiteral("POSTO GRAVADO %1").arg(n)});
     if (held == Held::Checkpointing) {
         armFailures();
-        opened.db->checkpoint();
+        opened.db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     if (held == Held::AutoCheckpointing) {
         armFailures();
@@ -135,7 +135,7 @@ int runHeld(Held held) {
         opened.db.reset();
     }
     if (held == Held::Restarted) {
-        opened.db->checkpoint();
+        opened.db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         opened.db->execute(QStringLiteral("INSERT INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, CSITU) "
                                           "VALUES (303, 25, 'POSTO GRAVADO 25', 1)"));
     }
@@ -168,7 +168,7 @@ int runActing() {
                                    {std::stoi(act.substr(5)),
                                     QStringLiteral("POSTO GRAVADO %1").arg(act.substr(5).c_str())});
             else if (act == "Checkpoint")
-                opened.db->checkpoint();
+                opened.db->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             else if (act == "Full")
                 opened.db->execute(
                     QStringLiteral("INSERT OR REPLACE INTO EMPRS (NMUNCP, NSEQNC, DRAZAOSOCIL, "

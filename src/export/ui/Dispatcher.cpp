@@ -191,6 +191,17 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
                    veq::ui::YesNo | veq::ui::Question | veq::ui::DefaultButton1,
                    veq::ui::kApplicationTitle) != veq::ui::Yes)
             return;
+        // The answer is about the statement exported: another program may have changed it while
+        // the question was open. Nothing goes, nor is marked, in another's name.
+        if (const QString refused = panel.escolhida.recusa(
+                *panel.dbform,
+                QStringLiteral("nada foi enviado por e-mail nem marcado como enviado"),
+                panel.oQueFazer);
+            !refused.isEmpty()) {
+            MsgBox(refused, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
+            hidePanel();
+            return;
+        }
         purpose = readPurpose(*panel.dbform);
     } catch (const db::EngineError& e) {
         // Nothing was sent: the operator exports again to send it.
@@ -277,8 +288,9 @@ void ReunirArquivos(const ExportRun& run, const ExportPanel& panel) {
     hidePanel();
 }
 
-bool offerReceiptReprint(db::Database& db, const StatementKey& key, ReceiptPrinter& printer) {
-    const std::optional<ReceiptRun> kept = keptReceipt(db, key);
+bool offerReceiptReprint(db::Database& db, const common::ChosenStatement& escolhida,
+                         const QString& oQueFazer, ReceiptPrinter& printer) {
+    const std::optional<ReceiptRun> kept = keptReceipt(db, escolhida.key());
     if (!kept)
         return false;
     const veq::ui::MsgResult answer = MsgBox(
@@ -289,8 +301,17 @@ bool offerReceiptReprint(db::Database& db, const StatementKey& key, ReceiptPrint
         veq::ui::YesNoCancel | veq::ui::Question, veq::ui::kApplicationTitle);
     if (answer == veq::ui::No)
         return false;
-    if (answer == veq::ui::Yes)
-        printReceipt(printer, db, *kept, /*afterSending=*/false);
+    if (answer != veq::ui::Yes)
+        return true;
+    // The answer is about the statement chosen: another program may have changed it while the
+    // question was open.
+    if (const QString refused =
+            escolhida.recusa(db, QStringLiteral("nada foi impresso"), oQueFazer);
+        !refused.isEmpty()) {
+        MsgBox(refused, veq::ui::OkOnly | veq::ui::Exclamation, veq::ui::kApplicationTitle);
+        return true;
+    }
+    printReceipt(printer, db, *kept, /*afterSending=*/false);
     return true;
 }
 

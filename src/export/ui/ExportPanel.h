@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChosenStatement.h"
 #include "export/Exporter.h"
 
 #include <QString>
@@ -26,6 +27,11 @@ struct ExportPanel {
     ReceiptPrinter* receipt = nullptr; // null: the receipt report
     FileSystem* fileSystem = nullptr;  // null: the real file system (tests inject failures)
     QString databasePath;              // empty: the program folder's station database
+    // The statement as the screen that exports it chose it and showed it, and its words for
+    // choosing again: the e-mail, its mark and its receipt, asked for after the export, go only
+    // while it is still that statement (common::ChosenStatement::recusa).
+    common::ChosenStatement escolhida;
+    QString oQueFazer;
 };
 
 // Follows the export on a progress bar.
@@ -47,7 +53,9 @@ private:
 // neither merges nor e-mails.
 std::optional<ExportRun> Exportar_Dados(const StatementKey& key, const ExportPanel& panel);
 
-// Merges the files of `run` into the submission file, asks whether to e-mail it, sends it to
+// Merges the files of `run` into the submission file, asks whether to e-mail it, checks that the
+// panel's statement is still the one chosen (refused with words, nothing sent nor marked, when
+// another program changed or deleted it while the question was open), sends it to
 // the agency's mailbox, raises the status to 3 or 4 and, for a registration or when no purpose is
 // recorded, prints the receipt (and keeps it to be printed again from the statement list). When
 // the settings name a mail user, the password is asked in a masked box and kept only in memory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChosenStatement.h"
 #include "export/Exporter.h"
 
 #include <QString>
@@ -46,9 +47,11 @@ QString keepReceipt(db::Database& db, const ReceiptRun& run);
 std::optional<ReceiptRun> keptReceipt(db::Database& db, const StatementKey& key);
 
 // The statement list's Imprimir: for a statement whose receipt is kept, asks whether to print
-// the receipt instead of the statement, and prints it. Returns false when the statement is to be
-// printed (no receipt kept, or the operator chose the statement).
-bool offerReceiptReprint(db::Database& db, const StatementKey& key,
-                         ReceiptPrinter& printer = receiptReport());
+// the receipt instead of the statement, and prints it once the statement is found, after the
+// answer, to be still the one chosen (otherwise the words say what happened to it, that nothing
+// was printed, and `oQueFazer`). Returns false when the statement is to be printed (no receipt
+// kept, or the operator chose the statement).
+bool offerReceiptReprint(db::Database& db, const common::ChosenStatement& escolhida,
+                         const QString& oQueFazer, ReceiptPrinter& printer = receiptReport());
 
 } // namespace veq::exporting::ui

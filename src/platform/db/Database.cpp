@@ -200,12 +200,12 @@ int refusalToMake(const QString& folder) {
     return fileEntriesTaken(folder) ? ENOSPC : 0;
 }
 
-// What the system refuses now of the database at `path` and the files the engine keeps beside it
-// (its log and the log's index), for writing: the error of the first that refuses, or of their
-// folder, where the engine makes them; 0 when none does. Asked without opening them: closing a
-// file of the database in this process would drop the locks its connections hold on it.
+// What the system refuses now of the database at `path` and the journal the engine makes beside
+// it for each save, for writing: the error of the first that refuses, or of their folder, where
+// the engine makes the journal; 0 when none does. Asked without opening them: closing a file of
+// the database in this process would drop the locks its connections hold on it.
 int refusalBeside(const QString& path) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-journal"}) {
         const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
         if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
             return errno;
@@ -253,13 +253,9 @@ int refusalBeside(const QString& path) {
         .withSystemError(systemError);
 }
 
-const char* tiedLayer();
-
 sqlite3* openHandle(const QString& path, int flags) {
     sqlite3* handle = nullptr;
-    // A connection that may write begins logs: through the layer that ties each to the file.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags,
-                                   (flags & SQLITE_OPEN_READWRITE) ? tiedLayer() : nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK)
         refuseOpening(handle, rc, path);
     return handle;
@@ -334,264 +330,7 @@ bool isDeletion(const QString& sql) {
 
 } // namespace
 
-namespace {
-
-FileWrites* fileWrites = nullptr;
-
-// The log's size, in pages, at which a commit copies it into the file: the engine's own default.
-constexpr int kCheckpointFrames = 1000;
-
-} // namespace
-
-void Database::setFileWrites(FileWrites* writes) {
-    fileWrites = writes;
-}
-
-// The file layer of the program's writing connections: the system's own ("unix"), every call
-// passed through, except that the header of a new log is told to the watcher of the file's writes
-// before it is written, and not written when the watcher could not record it. The engine writes
-// that header (32 bytes at the start of the "-wal") before the first frame of each new log, so
-// no save goes into a log the record does not name. The log files open are kept by name, so that
-// the watcher reads them through the engine's own handle.
-namespace {
-
-struct LogFile {
-    sqlite3_file base;  // its methods: kLogMethods
-    sqlite3_file* real; // the system layer's file, right after this one
-    char path[512];
-};
-
-sqlite3_vfs* systemLayer = nullptr;
-std::mutex openLogsMutex;
-std::multimap<std::string, sqlite3_file*> openLogs;
-// The error number of a header the watcher refused, for the engine's question after the failure.
-thread_local int refusedError = 0;
-// The file whose refusal that was, with its error, for the error the statement raises.
-thread_local std::pair<int, QString> refusedFile;
-
-sqlite3_file* realOf(sqlite3_file* file) {
-    return reinterpret_cast<LogFile*>(file)->real;
-}
-
-int logClose(sqlite3_file* file) {
-    auto* log = reinterpret_cast<LogFile*>(file);
-    {
-        const std::lock_guard lock(openLogsMutex);
-        for (auto [at, end] = openLogs.equal_range(log->path); at != end; ++at)
-            if (at->second == log->real) {
-                openLogs.erase(at);
-                break;
-            }
-    }
-    return log->real->pMethods ? log->real->pMethods->xClose(log->real) : SQLITE_OK;
-}
-int logRead(sqlite3_file* f, void* into, int count, sqlite3_int64 at) {
-    return realOf(f)->pMethods->xRead(realOf(f), into, count, at);
-}
-int logWrite(sqlite3_file* f, const void* bytes, int count, sqlite3_int64 at) {
-    if (at == 0 && count == 32 && fileWrites) {
-        auto* log = reinterpret_cast<LogFile*>(f);
-        const QString database = QFile::decodeName(log->path).chopped(4); // "-wal"
-        if (fileWrites->watches(database))
-            if (const int error = fileWrites->logBegins(
-                    database, QByteArray(static_cast<const char*>(bytes), count))) {
-                refusedFile = {error, fileWrites->recordOf(database)};
-                // The engine may read the cause from errno as well as from xGetLastError.
-                refusedError = errno = error;
-                return SQLITE_IOERR_WRITE;
-            }
-    }
-    return realOf(f)->pMethods->xWrite(realOf(f), bytes, count, at);
-}
-int logTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    return realOf(f)->pMethods->xTruncate(realOf(f), size);
-}
-int logSync(sqlite3_file* f, int flags) {
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
-}
-int logFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return realOf(f)->pMethods->xFileSize(realOf(f), size);
-}
-int logLock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xLock(realOf(f), level);
-}
-int logUnlock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xUnlock(realOf(f), level);
-}
-int logCheckReservedLock(sqlite3_file* f, int* out) {
-    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
-}
-int logFileControl(sqlite3_file* f, int op, void* arg) {
-    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
-}
-int logSectorSize(sqlite3_file* f) {
-    return realOf(f)->pMethods->xSectorSize(realOf(f));
-}
-int logDeviceCharacteristics(sqlite3_file* f) {
-    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
-}
-int logShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
-}
-int logShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
-}
-void logShmBarrier(sqlite3_file* f) {
-    realOf(f)->pMethods->xShmBarrier(realOf(f));
-}
-int logShmUnmap(sqlite3_file* f, int remove) {
-    return realOf(f)->pMethods->xShmUnmap(realOf(f), remove);
-}
-int logFetch(sqlite3_file* f, sqlite3_int64 at, int count, void** out) {
-    return realOf(f)->pMethods->xFetch(realOf(f), at, count, out);
-}
-int logUnfetch(sqlite3_file* f, sqlite3_int64 at, void* page) {
-    return realOf(f)->pMethods->xUnfetch(realOf(f), at, page);
-}
-
-const sqlite3_io_methods kLogMethods = {3,
-                                        logClose,
-                                        logRead,
-                                        logWrite,
-                                        logTruncate,
-                                        logSync,
-                                        logFileSize,
-                                        logLock,
-                                        logUnlock,
-                                        logCheckReservedLock,
-                                        logFileControl,
-                                        logSectorSize,
-                                        logDeviceCharacteristics,
-                                        logShmMap,
-                                        logShmLock,
-                                        logShmBarrier,
-                                        logShmUnmap,
-                                        logFetch,
-                                        logUnfetch};
-
-int layerOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    // Every file but a log is the system layer's own, in the room the engine gave.
-    if (!(flags & SQLITE_OPEN_WAL) || !name || std::strlen(name) >= sizeof(LogFile::path))
-        return systemLayer->xOpen(systemLayer, name, file, flags, outFlags);
-    auto* log = reinterpret_cast<LogFile*>(file);
-    log->base.pMethods = nullptr;
-    log->real = reinterpret_cast<sqlite3_file*>(log + 1);
-    std::strcpy(log->path, name);
-    const int rc = systemLayer->xOpen(systemLayer, name, log->real, flags, outFlags);
-    if (rc != SQLITE_OK)
-        return rc;
-    if (!log->real->pMethods || log->real->pMethods->iVersion < 3) {
-        if (log->real->pMethods)
-            log->real->pMethods->xClose(log->real);
-        return systemLayer->xOpen(systemLayer, name, file, flags, outFlags);
-    }
-    // Known by the file it is, wherever the name given leads.
-    if (char* real = ::realpath(name, nullptr)) {
-        if (std::strlen(real) < sizeof(LogFile::path))
-            std::strcpy(log->path, real);
-        std::free(real);
-    }
-    {
-        const std::lock_guard lock(openLogsMutex);
-        openLogs.emplace(log->path, log->real);
-    }
-    log->base.pMethods = &kLogMethods;
-    return SQLITE_OK;
-}
-int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    return systemLayer->xDelete(systemLayer, name, syncDir);
-}
-int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    return systemLayer->xAccess(systemLayer, name, flags, out);
-}
-int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return systemLayer->xFullPathname(systemLayer, name, size, out);
-}
-void* layerDlOpen(sqlite3_vfs*, const char* name) {
-    return systemLayer->xDlOpen(systemLayer, name);
-}
-void layerDlError(sqlite3_vfs*, int size, char* out) {
-    systemLayer->xDlError(systemLayer, size, out);
-}
-void (*layerDlSym(sqlite3_vfs*, void* handle, const char* name))(void) {
-    return systemLayer->xDlSym(systemLayer, handle, name);
-}
-void layerDlClose(sqlite3_vfs*, void* handle) {
-    systemLayer->xDlClose(systemLayer, handle);
-}
-int layerRandomness(sqlite3_vfs*, int size, char* out) {
-    return systemLayer->xRandomness(systemLayer, size, out);
-}
-int layerSleep(sqlite3_vfs*, int micros) {
-    return systemLayer->xSleep(systemLayer, micros);
-}
-int layerCurrentTime(sqlite3_vfs*, double* out) {
-    return systemLayer->xCurrentTime(systemLayer, out);
-}
-int layerGetLastError(sqlite3_vfs*, int size, char* out) {
-    if (const int error = std::exchange(refusedError, 0))
-        return error;
-    return systemLayer->xGetLastError(systemLayer, size, out);
-}
-int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
-    return systemLayer->xCurrentTimeInt64(systemLayer, out);
-}
-int layerSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
-    return systemLayer->xSetSystemCall(systemLayer, name, call);
-}
-sqlite3_syscall_ptr layerGetSystemCall(sqlite3_vfs*, const char* name) {
-    return systemLayer->xGetSystemCall(systemLayer, name);
-}
-const char* layerNextSystemCall(sqlite3_vfs*, const char* name) {
-    return systemLayer->xNextSystemCall(systemLayer, name);
-}
-
-// The layer's name, registered at its first use (not as the default: reads as they lie do not go
-// through it).
-const char* tiedLayer() {
-    static sqlite3_vfs layer = [] {
-        sqlite3_initialize();
-        systemLayer = sqlite3_vfs_find("unix");
-        sqlite3_vfs made{};
-        if (!systemLayer)
-            return made;
-        made.iVersion = 3;
-        made.szOsFile = int(sizeof(LogFile)) + systemLayer->szOsFile;
-        made.mxPathname = systemLayer->mxPathname;
-        made.zName = "veq-log";
-        made.xOpen = layerOpen;
-        made.xDelete = layerDelete;
-        made.xAccess = layerAccess;
-        made.xFullPathname = layerFullPathname;
-        made.xDlOpen = layerDlOpen;
-        made.xDlError = layerDlError;
-        made.xDlSym = layerDlSym;
-        made.xDlClose = layerDlClose;
-        made.xRandomness = layerRandomness;
-        made.xSleep = layerSleep;
-        made.xCurrentTime = layerCurrentTime;
-        made.xGetLastError = layerGetLastError;
-        made.xCurrentTimeInt64 = layerCurrentTimeInt64;
-        made.xSetSystemCall = layerSetSystemCall;
-        made.xGetSystemCall = layerGetSystemCall;
-        made.xNextSystemCall = layerNextSystemCall;
-        return made;
-    }();
-    static const bool registered = layer.xOpen && sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
-    return registered ? layer.zName : nullptr;
-}
-
-} // namespace
-
-bool Database::logOpenHere(const QString& wal) {
-    const std::string name = QFile::encodeName(QFileInfo(wal).canonicalFilePath()).toStdString();
-    const std::lock_guard lock(openLogsMutex);
-    return !name.empty() && openLogs.count(name) > 0;
-}
-
 bool Database::logInUse(const QString& path) {
-    if (logOpenHere(path + QStringLiteral("-wal")))
-        return true;
     const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(),
                           O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
@@ -608,66 +347,44 @@ bool Database::logInUse(const QString& path) {
     return held;
 }
 
-bool Database::readOpenLog(const QString& wal, qint64 at, char* into, qint64 count) {
-    const std::string name = QFile::encodeName(QFileInfo(wal).canonicalFilePath()).toStdString();
-    const std::lock_guard lock(openLogsMutex);
-    const auto found = openLogs.find(name);
-    if (name.empty() || found == openLogs.end())
-        return false;
-    sqlite3_file* file = found->second;
-    return file->pMethods->xRead(file, into, int(count), at) == SQLITE_OK;
+Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::move(path)) {}
+
+namespace {
+
+// The program's count of its own saves in each file its connections write (its application id,
+// which no other program changes), shared by every connection of this process to that file, and
+// the number of those connections: a file no connection of ours holds any longer is forgotten,
+// since the system may give its inode to another file.
+struct SaveCount {
+    long long saves = 0;
+    int connections = 0;
+};
+std::mutex saveCountsMutex;
+std::map<std::pair<unsigned long long, unsigned long long>, SaveCount> saveCounts;
+
+// The file at `path` now, as the system names it; none when nothing is there.
+std::optional<std::pair<unsigned long long, unsigned long long>> fileAt(const QString& path) {
+    struct stat about {};
+    if (::stat(QFile::encodeName(path).constData(), &about) != 0)
+        return std::nullopt;
+    return std::pair<unsigned long long, unsigned long long>(about.st_dev, about.st_ino);
 }
 
-Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::move(path)) {}
+// The count kept in the file: the application id, as an unsigned number of 32 bits.
+constexpr long long kSaveCountSpan = 1LL << 32;
+
+} // namespace
 
 Database::~Database() {
     if (inTransaction_)
         sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-    // The file's last connection copies the log into it as it closes. Unmarked (the record could
-    // not be written), it closes all the same: a kill inside that copy leaves a file the record
-    // does not tie the log to, and the next start keeps the log whole instead of reading it in.
-    const bool watched = watched_ && fileWrites;
-    if (watched)
-        (void)fileWrites->writing(path_);
     sqlite3_close_v2(handle_);
-    if (watched)
-        fileWrites->written(path_);
-}
-
-int Database::logCommitted(void* self, sqlite3* handle, const char* schema, int frames) {
-    auto* db = static_cast<Database*>(self);
-    // As the engine's own automatic checkpoint does, once the mark of it is kept.
-    if (frames < kCheckpointFrames || !fileWrites)
-        return SQLITE_OK;
-    if (fileWrites->writing(db->path_) == 0)
-        sqlite3_wal_checkpoint_v2(handle, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    fileWrites->written(db->path_);
-    return SQLITE_OK;
-}
-
-void Database::checkpoint() {
-    const bool watched = watched_ && fileWrites;
-    if (watched)
-        if (const int error = fileWrites->writing(path_)) {
-            fileWrites->written(path_);
-            // Not marked, not run: the file is left as the record names it.
-            throw EngineError(kCannotOpenDatabase,
-                              QStringLiteral("The record beside '%1' could not be written before "
-                                             "the log was copied into it.")
-                                  .arg(path_))
-                .at({}, {}, refusalOfSystemError(error))
-                .failingIn(EngineError::FailedCall::Write)
-                .withSystemError(error);
-        }
-    try {
-        query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    } catch (...) {
-        if (watched)
-            fileWrites->written(path_);
-        throw;
+    if (file_) {
+        const std::lock_guard lock(saveCountsMutex);
+        const auto found = saveCounts.find({file_->device, file_->inode});
+        if (found != saveCounts.end() && --found->second.connections <= 0)
+            saveCounts.erase(found);
     }
-    if (watched)
-        fileWrites->written(path_);
 }
 
 namespace {
@@ -700,63 +417,28 @@ sqlite3* openWithKey(const QString& path, const QString& key, int flags, bool im
 }
 } // namespace
 
-namespace {
-// Whether the engine could open the log beside the file (or the log's index) only for reading,
-// the file itself writable: refused an open for writing, it opens them for reading and tells it
-// only at the connection's first write, every write after it refused alike. Asked by taking the
-// write lock, without waiting for another connection that holds it (which the log lets write).
-bool logOnlyReadable(sqlite3* handle) {
-    if (sqlite3_db_readonly(handle, "main") != 0)
-        return false;
-    sqlite3_busy_timeout(handle, 0);
-    const int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    return (rc & 0xff) == SQLITE_READONLY;
-}
-} // namespace
-
 std::unique_ptr<Database> Database::open(const QString& path, const QString& key) {
-    // A connection that could only read its log is opened again once (a disk that failed one
-    // open); a second that can only read is refused, with what the system refuses now.
-    for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<Database> db(
-            new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
-        db->configure();
-        if (!logOnlyReadable(db->handle_)) {
-            db->logReopened_ = attempt > 0;
-            return db;
-        }
-        if (attempt > 0) {
-            const int error = refusalBeside(path);
-            throw EngineError(kCannotOpenDatabase,
-                              QStringLiteral("The log beside the database file '%1' could be "
-                                             "opened only for reading.")
-                                  .arg(path))
-                .at({}, {}, refusalOfSystemError(error))
-                .failingIn(EngineError::FailedCall::Other)
-                .withSystemError(error);
-        }
-    }
+    std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
+    db->configure(Journal::Rollback);
+    return db;
 }
 
 std::unique_ptr<Database> Database::openReadOnly(const QString& path, const QString& key) {
     std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READONLY), path));
-    db->configure(false);
+    db->configure(Journal::None);
     return db;
 }
 
 std::unique_ptr<Database> Database::openAsItLies(const QString& path, const QString& key) {
     std::unique_ptr<Database> db(
         new Database(openWithKey(path, key, SQLITE_OPEN_READONLY, true), path));
-    db->configure(false);
+    db->configure(Journal::None);
     return db;
 }
 
 std::unique_ptr<Database> Database::openAsItIs(const QString& path, const QString& key) {
     std::unique_ptr<Database> db(new Database(openWithKey(path, key, SQLITE_OPEN_READWRITE), path));
-    db->configure(true, false);
+    db->configure(Journal::AsItIs);
     return db;
 }
 
@@ -812,41 +494,6 @@ void Database::copyWithKey(const QString& source, const QString& sourceKey, cons
     db.execute(QStringLiteral("DETACH DATABASE copia"));
 }
 
-int Database::copyFileAsItLies(const QString& source, const QString& target, bool* reading) {
-    bool readingOnly = false;
-    bool& fromFailed = reading ? *reading : readingOnly;
-    // A source that is not there is told as such, before any copy is made.
-    fromFailed = true;
-    if (struct stat about{}; ::stat(QFile::encodeName(source).constData(), &about) != 0)
-        return errno;
-    const QByteArray copyName = QFile::encodeName(target);
-    const int out =
-        ::open(copyName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        fromFailed = false;
-        return errno;
-    }
-    int error = readThroughEngine(
-        source,
-        [out](const char* data, qsizetype length) {
-            for (const char* left = data; left < data + length;) {
-                const ssize_t n = ::write(out, left, size_t(data + length - left));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return n < 0 ? errno : EIO;
-                left += n;
-            }
-            return 0;
-        },
-        &fromFailed);
-    if (::close(out) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    if (error != 0)
-        ::unlink(copyName.constData());
-    return error;
-}
-
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw EngineError(kCannotOpenDatabase,
@@ -855,7 +502,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     applyKey(handle, key);
     std::unique_ptr<Database> db(new Database(handle, path));
-    db->configure();
+    db->configure(Journal::Rollback);
     return db;
 }
 
@@ -1048,7 +695,7 @@ void shownText(sqlite3_context* context, int, sqlite3_value** args) {
 
 } // namespace
 
-void Database::configure(bool writable, bool switchToLog) {
+void Database::configure(Journal journal) {
     const int shown =
         sqlite3_create_function(handle_, "SHOWN_TEXT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                 nullptr, &shownText, nullptr, nullptr);
@@ -1056,31 +703,28 @@ void Database::configure(bool writable, bool switchToLog) {
         raise(shown, QStringLiteral("SHOWN_TEXT"));
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
-    // The engine writes the file itself only in a checkpoint and in the switch to the log: the
-    // watcher is told of each.
-    watched_ = writable && fileWrites && fileWrites->watches(path_);
-    if (watched_)
-        sqlite3_wal_hook(handle_, &Database::logCommitted, this);
-    if (watched_ && switchToLog &&
-        scalar(QStringLiteral("PRAGMA journal_mode"))
-            .toString()
-            .compare(QLatin1String("wal"), Qt::CaseInsensitive)) {
-        fileWrites->writing(path_);
-        try {
-            executeScript(QStringLiteral("PRAGMA journal_mode = WAL"));
-        } catch (...) {
-            fileWrites->written(path_);
-            throw;
-        }
-        fileWrites->written(path_);
-    }
-    // A connection that only switched the file to its log opens the log at its next read; one
-    // closed before that (the program's own, at Sair) leaves the log beside the file. Read once
-    // now, so that the last connection to close folds the log in and removes it.
-    executeScript(writable && switchToLog
-                      ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
-                                       "SELECT count(*) FROM sqlite_master;")
+    // The rollback journal with full synchronous writes: a commit that returned is in the file
+    // itself, and between saves the file alone is the whole database (a copy of it is complete).
+    // A file an earlier version kept in its write-ahead log is switched once, the log emptied into
+    // it by the engine (the start reads in what a crash left there first).
+    executeScript(journal == Journal::Rollback
+                      ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; "
+                                       "PRAGMA synchronous = FULL;")
                       : QStringLiteral("PRAGMA foreign_keys = ON;"));
+    if (journal == Journal::None)
+        return;
+    const auto id = fileAt(path_);
+    if (!id)
+        return;
+    const long long saves = scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+    const std::lock_guard lock(saveCountsMutex);
+    SaveCount& count = saveCounts[*id];
+    // The first connection of ours to the file takes its count as it is; a later one finds the
+    // count the others left, unless the file was copied over in place meanwhile.
+    if (count.connections == 0)
+        count.saves = saves;
+    ++count.connections;
+    file_ = FileId{id->first, id->second};
 }
 
 void Database::raise(int code, const QString& sql) const {
@@ -1113,7 +757,7 @@ void Database::raise(int code, const QString& sql) const {
     }
     Refusal refusal = refusalOf(handle_, code);
     int systemError = systemErrorOf(handle_);
-    // As at an open: a file there that the engine could not open (its log, the log's index).
+    // As at an open: a file there that the engine could not open (its journal).
     if ((code & 0xff) == SQLITE_CANTOPEN && notFoundOrNone(systemError) &&
         QFileInfo::exists(path_)) {
         systemError = refusalBeside(path_);
@@ -1126,10 +770,6 @@ void Database::raise(int code, const QString& sql) const {
     EngineError error(
         kUnexpectedEngineError,
         QStringLiteral("Unexpected engine error %1: %2").arg(code).arg(engineMessage));
-    // The record refused the log's beginning: its cause is the record's, not the database's.
-    if (const auto [refused, file] = std::exchange(refusedFile, {});
-        refused != 0 && refused == systemError)
-        error.refusedBy(file);
     throw placed(std::move(error), refusal,
                  refusal != Refusal::MissingValue && refusal != Refusal::InvalidValue &&
                          (refusal != Refusal::Other ||
@@ -1148,12 +788,14 @@ int Database::execute(const QString& sql, const Params& params, ExecOption) {
                               QStringLiteral("Wrong number of parameters for a statement."));
         raise(rc, sql);
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE)
-        raise(sqlite3_extended_errcode(handle_), sql);
-    return sqlite3_changes(handle_);
+    return asOneSave(stmt.get(), [&] {
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            raise(sqlite3_extended_errcode(handle_), sql);
+        return sqlite3_changes(handle_);
+    });
 }
 
 void Database::executeScript(const QString& sql) {
@@ -1207,13 +849,73 @@ void Database::begin() {
         throw EngineError(3003, QStringLiteral("A transaction is already open on this connection."));
     executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     inTransaction_ = true;
+    try {
+        requireOwnFile();
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 void Database::commit() {
     if (!inTransaction_)
         throw EngineError(3034, QStringLiteral("Commit without an open transaction."));
+    qint32 counted = 0;
+    if (file_) {
+        try {
+            requireOwnFile();
+            const std::lock_guard lock(saveCountsMutex);
+            counted = qint32(quint32(saveCounts[{file_->device, file_->inode}].saves) + 1u);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        executeScript(QStringLiteral("PRAGMA application_id = %1").arg(counted));
+    }
     executeScript(QStringLiteral("COMMIT"));
     inTransaction_ = false;
+    if (file_) {
+        const std::lock_guard lock(saveCountsMutex);
+        saveCounts[{file_->device, file_->inode}].saves = counted;
+    }
+}
+
+void Database::requireOwnFile() {
+    if (!file_)
+        return;
+    const auto now = fileAt(path_);
+    bool own = now && now->first == file_->device && now->second == file_->inode;
+    if (own) {
+        const long long saves = scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+        const std::lock_guard lock(saveCountsMutex);
+        own = saves == saveCounts[{file_->device, file_->inode}].saves;
+    }
+    if (!own)
+        throw EngineError(kCannotOpenDatabase,
+                          QStringLiteral("The database file '%1' was replaced or removed while "
+                                         "the program had it open.")
+                              .arg(path_))
+            .at({}, {}, EngineError::Refusal::Replaced);
+}
+
+bool Database::writesAlone(sqlite3_stmt* stmt) const {
+    // The engine's own word on whether a transaction is open: one begun by a script counts too.
+    return file_ && sqlite3_get_autocommit(handle_) != 0 && !sqlite3_stmt_readonly(stmt);
+}
+
+template <typename Run> int Database::asOneSave(sqlite3_stmt* stmt, Run run) {
+    if (!writesAlone(stmt))
+        return run();
+    begin();
+    int changed = 0;
+    try {
+        changed = run();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return changed;
 }
 
 void Database::rollback() {
@@ -1316,15 +1018,17 @@ void PreparedStatement::bind(const Params& params) {
 
 int PreparedStatement::execute(const Params& params) {
     bind(params);
-    int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-    }
-    // A failed run is reset by the next bind(), after the engine's message has been read.
-    if (rc != SQLITE_DONE)
-        db_.raise(sqlite3_extended_errcode(db_.handle_), sql_);
-    const int changed = sqlite3_changes(db_.handle_);
-    sqlite3_reset(stmt_);
-    return changed;
+    return db_.asOneSave(stmt_, [&] {
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        }
+        // A failed run is reset by the next bind(), after the engine's message has been read.
+        if (rc != SQLITE_DONE)
+            db_.raise(sqlite3_extended_errcode(db_.handle_), sql_);
+        const int changed = sqlite3_changes(db_.handle_);
+        sqlite3_reset(stmt_);
+        return changed;
+    });
 }
 
 bool PreparedStatement::hasRow(const Params& params) {

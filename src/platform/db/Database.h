@@ -56,27 +56,6 @@ private:
     QStringList columns_;
 };
 
-// What the program keeps of the writes the engine makes into a database file itself: the log's
-// pages copied into the file (a checkpoint, in a commit that fills the log or in the close of the
-// file's last connection) and the file's switch to the log. A connection to a file that
-// `watches()` names tells `writing()` before each such act and `written()` once it ended, however
-// it ended: a kill between the two leaves the mark of the act under way. `writing()` returns the
-// system's error number when the mark could not be kept (0 when kept): the checkpoint is then not
-// run (left for later, or refused with that cause). `logBegins()` is told the header of each new
-// log of the file (its 32 bytes, the engine's identity of that log) before the engine writes it:
-// an error number refuses the write, and the save that was to begin the log fails with it.
-// Called on the connection's thread, never throwing.
-class FileWrites {
-public:
-    virtual ~FileWrites() = default;
-    virtual bool watches(const QString& path) = 0;
-    virtual int logBegins(const QString& path, const QByteArray& header) = 0;
-    // The file logBegins() writes for the database at `path`, named by the refusal it causes.
-    virtual QString recordOf(const QString& path) const = 0;
-    virtual int writing(const QString& path) = 0;
-    virtual void written(const QString& path) = 0;
-};
-
 // How a statement is run. The old engine's "fail on error" and "pass-through" options are
 // accepted so that callers can state them, but every statement here fails as a whole and raises
 // its error: a refused row is never dropped silently.
@@ -85,19 +64,22 @@ enum class ExecOption { None = 0, PassThrough = 64, FailOnError = 128 };
 // One connection to an encrypted station database.
 class Database {
 public:
-    // Opens an existing file. A missing file, a file that is not a database or a wrong key
+    // Opens an existing file for the program's work, in the engine's rollback journal with full
+    // synchronous writes: when a commit returns, the save is in the database file itself, and
+    // between transactions nothing beside the file holds anything of it (a journal lives only
+    // while a save is in flight). A missing file, a file that is not a database or a wrong key
     // raise EngineError with a clear description; the key itself is never part of it.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     // Opens an existing file for reading only: nothing done on this connection can change the
     // file (its journal mode is left as it is).
     static std::unique_ptr<Database> openReadOnly(const QString& path, const QString& key);
-    // Opens an existing file for reading it as it lies: without the log beside it, without locks,
-    // and without a byte written to it or beside it (not even the engine's log files are made).
-    // Raises EngineError as open() does.
+    // Opens an existing file for reading it as it lies: without a journal or a log beside it,
+    // without locks, and without a byte written to it or beside it. Raises EngineError as open()
+    // does.
     static std::unique_ptr<Database> openAsItLies(const QString& path, const QString& key);
-    // Opens an existing file for reading and writing in the journal mode it is in (open()
-    // switches it to the write-ahead log): a connection that only reads it leaves it byte for
-    // byte as it was.
+    // Opens an existing file for reading and writing in the journal mode it is in, so that the
+    // engine reads in what a save cut short left beside it (rolls a journal back, or reads a log
+    // in) and nothing else changes: for the start's recovery, on a copy of its own.
     static std::unique_ptr<Database> openAsItIs(const QString& path, const QString& key);
     // Creates a new, empty encrypted file (replacing nothing: the file must not exist).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
@@ -105,27 +87,11 @@ public:
     // `targetKey`, its schema version (user_version) included. The source is only read.
     static void copyWithKey(const QString& source, const QString& sourceKey,
                             const QString& target, const QString& targetKey);
-    // Copies the database file at `source`, byte for byte as it lies, into the new file `target`,
-    // reading it through the engine's own file layer: a connection this process holds to it keeps
-    // its locks (a plain open and close of the file would drop them, and another process would
-    // then take that connection's log for its own to fold in and remove). 0, or the system's
-    // error number when it cannot be read (`reading` set) or the copy made or written (what was
-    // written of `target` is then removed).
-    static int copyFileAsItLies(const QString& source, const QString& target, bool* reading);
 
-    // The one watcher of the writes above, for every connection opened after it is set (none:
-    // no connection tells them).
-    static void setFileWrites(FileWrites* writes);
-    // Whether a connection of this process has the log `wal` open, and its bytes read through that
-    // connection's own handle (no descriptor of the program's own opened and closed beside it):
-    // false when none has it open or fewer than `count` bytes are there at `at`.
-    static bool logOpenHere(const QString& wal);
-    static bool readOpenLog(const QString& wal, qint64 at, char* into, qint64 count);
-    // Whether a connection (of this process, or of another program) has the database at `path`
-    // open with its log now: such a log is no crash's, and is read as it is. Asked of another
-    // program by the engine's lock on its log's index, looked at without taking it; only where
-    // no connection of this process holds the database (a descriptor of the index closed here
-    // would drop this process's locks on it).
+    // Whether a connection of another program has the database at `path` open with the engine's
+    // log ("-wal") now, asked by the engine's lock on the log's index, looked at without taking
+    // it. Only where no connection of this process holds the database: closing a descriptor of a
+    // database file drops every lock this process holds on it.
     static bool logInUse(const QString& path);
 
     ~Database();
@@ -133,11 +99,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
-    // open() found the log beside the file opened only for reading (the disk refused its open
-    // for writing) and opened the connection again, which can write.
-    bool logReopened() const { return logReopened_; }
 
-    // Runs one statement with `?` parameters bound by type; returns the rows it changed.
+    // Runs one statement with `?` parameters bound by type; returns the rows it changed. A
+    // statement that writes, run outside a transaction, is a transaction of its own (begin() and
+    // commit(), with their checks).
     int execute(const QString& sql, const Params& params = {}, ExecOption option = ExecOption::None);
     // Runs several statements of a script without parameters (schema creation).
     void executeScript(const QString& sql);
@@ -148,17 +113,19 @@ public:
     // First column of the first row, or a null value when the query gives no row.
     QVariant scalar(const QString& sql, const Params& params = {});
 
-    // Transactions are never nested: begin() inside an open one raises an error.
+    // Transactions are never nested: begin() inside an open one raises an error. begin() and
+    // commit() refuse (EngineError, Refusal::Replaced; the transaction rolled back) when the file
+    // under the database's name is no longer the one this connection writes (renamed over or
+    // removed), or holds other bytes than the program's last save left (copied over in place):
+    // nothing is said saved into a file that no longer bears the name, nor into another file put
+    // under it. The program's saves are counted in the file (its application id), so that a
+    // change another program makes to its rows is no replacement.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
     long long lastInsertRowId() const;
-
-    // Copies every page of the log into the file and starts the log again (a checkpoint), told to
-    // the watcher of the file's writes as the engine's own checkpoints are.
-    void checkpoint();
 
     // What is stored, as far as this connection can tell without reading it: another mark after
     // any row this connection wrote and any commit of another connection (in this program or
@@ -197,16 +164,16 @@ public:
     // integrityFault() of an existing encrypted file read as it lies, the way storedUserVersion()
     // reads it: nothing is written to it or beside it. Raises EngineError as open() does.
     static QString integrityFaultAsItLies(const QString& path, const QString& key);
-    // What the log beside the database at `path` ("-wal"), left by a program that stopped
-    // without closing the database, holds: the saves the engine finished there (commits). The
-    // engine reads them into the database when it opens it with the log beside it, frame by frame
-    // from the log's beginning, up to the first frame that is not whole; the saves after such a
-    // frame (a damaged one, in the middle of the log) it never reads, and it removes the log. A
-    // log cut inside a save, or holding only what a save began, holds none; so does a missing,
-    // empty or unreadable one. A log whose header the engine does not take (its magic, version,
-    // page size or salt damaged) it reads none of: the whole saves of its frames, which check among
-    // themselves, count as after the damage. Reads the log alone, without the key (the engine's
-    // own checksums).
+    // What the log beside the database at `path` ("-wal"), left by a version of the program that
+    // kept its saves there and stopped without closing the database, holds: the saves the engine
+    // finished there (commits). The engine reads them into the database when it opens it with the
+    // log beside it, frame by frame from the log's beginning, up to the first frame that is not
+    // whole; the saves after such a frame (a damaged one, in the middle of the log) it never reads,
+    // and it removes the log. A log cut inside a save, or holding only what a save began, holds
+    // none; so does a missing, empty or unreadable one. A log whose header the engine does not take
+    // (its magic, version, page size or salt damaged) it reads none of: the whole saves of its
+    // frames, which check among themselves, count as after the damage. Reads the log alone, without
+    // the key (the engine's own checksums).
     struct LogSaves {
         int read = 0;        // the saves the engine reads
         int afterDamage = 0; // whole saves after a frame that is not whole, which it does not
@@ -222,15 +189,29 @@ private:
     friend class Cursor;
     Database(sqlite3* handle, QString path);
     [[noreturn]] void raise(int code, const QString& sql) const;
-    void configure(bool writable = true, bool switchToLog = true);
-    static int logCommitted(void* self, sqlite3* handle, const char* schema, int frames);
+    enum class Journal { Rollback, AsItIs, None };
+    void configure(Journal journal);
+    // The checks of begin() and commit(): raises when the file under the name is not the one
+    // this connection writes, as the program last left it.
+    void requireOwnFile();
+    // Whether `stmt` writes the file outside a transaction: run as one save (asOneSave()), so that
+    // every write passes the checks of begin() and commit().
+    bool writesAlone(sqlite3_stmt* stmt) const;
+    template <typename Run> int asOneSave(sqlite3_stmt* stmt, Run run);
 
     sqlite3* handle_ = nullptr;
-    // The file's writes are told (FileWrites).
-    bool watched_ = false;
     QString path_;
     bool inTransaction_ = false;
-    bool logReopened_ = false;
+    // The file this connection writes, as the system names it (device and inode), for the
+    // program's count of its saves in it; unset for a connection that does not write.
+    struct FileId {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        bool operator<(const FileId& other) const {
+            return device != other.device ? device < other.device : inode < other.inode;
+        }
+    };
+    std::optional<FileId> file_;
 };
 
 // A statement prepared once and run many times with new parameters: bulk work (the import, the

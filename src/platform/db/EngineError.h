@@ -40,10 +40,11 @@ public:
     // What the failed statement did.
     enum class Statement { Other, Insert, Update, Delete };
     Statement statement() const { return statement_; }
-    // The kind of refusal, for a message in the operator's words. The last five come from a
-    // file that cannot be read: no permission, a damaged file, a key that does not open it, a
+    // The kind of refusal, for a message in the operator's words. The five after Busy come from
+    // a file that cannot be read: no permission, a damaged file, a key that does not open it, a
     // disk that fails to read or write it (the file itself may be whole), a file, folder or disk
-    // that is not there (a medium pulled out, not mounted).
+    // that is not there (a medium pulled out, not mounted). Replaced: the file under the
+    // database's name is no longer the one the connection writes (Database::begin()).
     enum class Refusal {
         Other,
         MissingValue,
@@ -55,7 +56,8 @@ public:
         Damaged,
         WrongKey,
         DiskFailure,
-        NotThere
+        NotThere,
+        Replaced
     };
     Refusal refusal() const { return refusal_; }
     // What the engine was doing with the file when the system failed it, where the engine said:
@@ -91,13 +93,6 @@ public:
         statement_ = statement;
         return *this;
     }
-    // The file whose refusal stopped the engine when it is not the database: the record the
-    // program writes before a log begins (db::FileWrites::recordOf()); empty otherwise.
-    const QString& refusedFile() const { return refusedFile_; }
-    EngineError& refusedBy(QString file) {
-        refusedFile_ = std::move(file);
-        return *this;
-    }
     // What the program was doing when the engine refused, in the operator's words (the
     // description stays the engine's own text, for support).
     const QString& explanation() const { return explanation_; }
@@ -114,7 +109,6 @@ private:
     QString column_;
     QStringList columns_;
     QString explanation_;
-    QString refusedFile_;
     Statement statement_ = Statement::Other;
     Refusal refusal_ = Refusal::Other;
     FailedCall failedCall_ = FailedCall::Unknown;

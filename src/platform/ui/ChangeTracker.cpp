@@ -32,6 +32,11 @@ void ChangeTracker::addField(QWidget* field) {
     parts_.push_back([guarded] { return trackedText(guarded); });
 }
 
+void ChangeTracker::addField(QWidget* field, std::function<QString()> value) {
+    fields_.emplace_back(field);
+    parts_.push_back(std::move(value));
+}
+
 void ChangeTracker::addFields(std::initializer_list<QWidget*> fields) {
     for (QWidget* field : fields)
         addField(field);

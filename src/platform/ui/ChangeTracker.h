@@ -48,6 +48,9 @@ public:
     explicit ChangeTracker(QObject* parent = nullptr);
 
     void addField(QWidget* field);
+    // A field compared by `value` rather than its text: what it holds, however it shows it (a
+    // value shown one way for editing and another once left).
+    void addField(QWidget* field, std::function<QString()> value);
     void addFields(std::initializer_list<QWidget*> fields);
     void addValue(std::function<QString()> value);
 

@@ -42,7 +42,16 @@ QWidget* boxParent() {
     return callerOf(nullptr);
 }
 
+namespace {
+quint64 boxCount = 0;
+} // namespace
+
+quint64 boxesShown() {
+    return boxCount;
+}
+
 MsgResult MsgBox(const QString& prompt, int style, const QString& title) {
+    ++boxCount;
     const KeyboardAfterBox box(boxSpeaker());
     return dialogs().msgBox(prompt, style, title);
 }
@@ -50,6 +59,7 @@ MsgResult MsgBox(const QString& prompt, int style, const QString& title) {
 MsgResult MsgBoxNaming(QWidget* field, const QString& prompt, int style, const QString& title) {
     if (!field)
         return MsgBox(prompt, style, title);
+    ++boxCount;
     const BoxesFor speaking(field);
     const KeyboardAfterBox box(field, field);
     return dialogs().msgBox(prompt, style, title);
@@ -57,12 +67,14 @@ MsgResult MsgBoxNaming(QWidget* field, const QString& prompt, int style, const Q
 
 MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
                             const QString& details) {
+    ++boxCount;
     const KeyboardAfterBox box(boxSpeaker());
     return dialogs().msgBoxWithDetails(prompt, style, title, details);
 }
 
 MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
                          const QString& list) {
+    ++boxCount;
     const KeyboardAfterBox box(boxSpeaker());
     return dialogs().msgBoxWithList(prompt, style, title, list);
 }

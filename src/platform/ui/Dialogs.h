@@ -105,5 +105,7 @@ MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& tit
                             const QString& details);
 MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,
                          const QString& list);
+// How many boxes the shorthands above have shown in the run: a step that shows one spoke.
+quint64 boxesShown();
 
 } // namespace veq::ui

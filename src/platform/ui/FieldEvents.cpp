@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -262,13 +263,65 @@ private:
     bool sawPress_ = false;
 };
 
+// Whether the keyboard can go to `to` now: it is there, open and shown in its form (the form
+// itself always can).
+bool takesTheKeyboard(const QWidget* to) {
+    if (!to || !to->isEnabled())
+        return false;
+    const QWidget* form = formOf(to);
+    return !form || form == to || to->isVisibleTo(form);
+}
+
+// A box as it shows when a leave of it begins (its text, length, caret and selection), given back
+// when the leave does not happen after all.
+class ShownBeforeTheLeave {
+public:
+    explicit ShownBeforeTheLeave(QLineEdit* box) : box_(box) {
+        if (!box)
+            return;
+        text_ = shown(box);
+        length_ = box->maxLength();
+        caret_ = box->cursorPosition();
+        start_ = box->hasSelectedText() ? box->selectionStart() : caret_;
+        selected_ = box->hasSelectedText() ? static_cast<int>(box->selectedText().size()) : 0;
+    }
+    void giveBack() const {
+        if (!box_ || shown(box_) == text_)
+            return;
+        box_->setMaxLength(length_);
+        // A masked box takes its text back as its places show it.
+        if (auto* masked = qobject_cast<MaskEdBox*>(box_.data());
+            masked && !masked->Mask().isEmpty())
+            masked->setText(text_);
+        else
+            box_->setText(text_);
+        placeCaret(box_, caret_, start_, selected_);
+    }
+
+private:
+    static QString shown(const QLineEdit* box) {
+        const auto* masked = qobject_cast<const MaskEdBox*>(box);
+        return masked ? masked->Text() : box->text();
+    }
+
+    QPointer<QLineEdit> box_;
+    QString text_;
+    int length_ = 0;
+    int caret_ = 0;
+    int start_ = 0;
+    int selected_ = 0;
+};
+
 class FieldHooks : public QObject {
 public:
     explicit FieldHooks(QWidget* field) : QObject(field), field_(field) {
         field->installEventFilter(this);
         // Typed or pasted since the last check that passed; values set by the program are not.
         if (QLineEdit* edit = textBoxOf(field))
-            connect(edit, &QLineEdit::textEdited, this, [this] { unchecked_ = true; });
+            connect(edit, &QLineEdit::textEdited, this, [this] {
+                unchecked_ = true;
+                leavePending_ = true;
+            });
     }
 
     static FieldHooks* of(QWidget* field) {
@@ -283,8 +336,9 @@ public:
             if (QLineEdit* edit = textBoxOf(field_.get()); edit && edit != field_.get())
                 edit->installEventFilter(this); // an editable combo's own editor
             // Every text given to the box at once meets the handlers, whichever guard takes it.
-            setKeyHandlerFilter(field_.get(),
-                                [this](const QString& text) { return filtered(text); });
+            setKeyHandlerFilter(
+                field_.get(), [this](const QString& text) { return filtered(text); },
+                [this](QChar ch) { return filter(ch.unicode()) == 0; });
         }
         keyPress_.push_back(std::move(handler));
     }
@@ -527,6 +581,7 @@ public:
             // it arrive (and its own checks do not run) unless the leave is accepted.
             if (moving)
                 field_->setFocus(Qt::OtherFocusReason);
+            const ShownBeforeTheLeave before(box);
             bool cancel = false;
             for (const auto& handler : validate_) {
                 handler(cancel);
@@ -536,6 +591,16 @@ public:
             if (cancel || !to) {
                 refusedLeave = field_.get();
                 selectAgain();
+                return false;
+            }
+            // The check passed, but what the keyboard was going to can no longer take it (Ok
+            // shut once the form saw nothing changed): a Tab goes on to where it lands now;
+            // otherwise the field keeps the keyboard, and shows what it showed, never a re-write
+            // of a leave that did not happen.
+            if (!takesTheKeyboard(to) && byTab && moving)
+                to = tabNeighbour(field_.get(), reason == Qt::TabFocusReason);
+            if (!takesTheKeyboard(to)) {
+                before.giveBack();
                 return false;
             }
             unchecked_ = false;
@@ -550,6 +615,7 @@ public:
             tab ? tabNeighbour(field_.get(), reason == Qt::TabFocusReason) : nullptr;
         for (const auto& handler : lostFocus_)
             handler();
+        leavePending_ = false;
         if (tab && !named.named())
             followTab(to, tabTarget, reason);
         // A LostFocus that gave the field its focus back refused what it holds (a message, then
@@ -586,6 +652,31 @@ public:
             }
         }
         unchecked_ = false;
+        return true;
+    }
+
+    // The field's leave as a save needs it, the keyboard elsewhere already (a box, or a drop
+    // from another program, took it away without a leave): its Validate, then its LostFocus, as a
+    // leave runs them, when the operator edited it since they last ran, or `always` (the field the
+    // form's keyboard was in). False when one refused: the field told why and has the keyboard.
+    bool leaveLeftBehind(bool always = false) {
+        if (!leavePending_ && !always)
+            return true;
+        if (always)
+            unchecked_ = true;
+        if (!recheck())
+            return false;
+        const LeaveScope scope;
+        const FieldShowingItsOwn showingItsOwn(field_.get());
+        const BoxesFor speaking(field_.get());
+        for (const auto& handler : lostFocus_)
+            handler();
+        leavePending_ = false;
+        // A LostFocus that gave the field the keyboard refused what it holds.
+        if (backInField()) {
+            refusedLeave = field_.get();
+            return false;
+        }
         return true;
     }
 
@@ -679,6 +770,8 @@ private:
     // Asked whole: its destruction still sends events (its focus going) through here.
     Watched<QWidget> field_;
     bool unchecked_ = false;
+    // Edited since its LostFocus handlers last ran.
+    bool leavePending_ = false;
     // The field kept the focus as it went out (keepsTheFocus).
     bool keptThrough_ = false;
     std::vector<KeyPressHandler> keyPress_;
@@ -1077,6 +1170,52 @@ bool leaveFocusedFieldFor(QWidget* to) {
         return hooks->leave(target, Qt::ShortcutFocusReason, false);
     to->setFocus(Qt::ShortcutFocusReason);
     return true;
+}
+
+QWidget* fieldHoldingTheKeyboard(QWidget* form) {
+    QWidget* focused = form ? form->focusWidget() : nullptr;
+    // A button the keyboard went to was the field's leave already (Ok pressed).
+    if (!focused || focused == form || formOf(focused) != form || !focused->isEnabled() ||
+        qobject_cast<QPushButton*>(focused))
+        return nullptr;
+    return FieldHooks::existing(focused) ? focused : nullptr;
+}
+
+bool leaveFieldsForTheSave(QWidget* form) {
+    if (leaveInProgress)
+        return true;
+    // The field the form's keyboard is in, left as a press of Ok leaves it: the keyboard onto the
+    // form itself, unless it is already in another window (the list, the main screen) or the
+    // form's window minimised.
+    if (QWidget* field = fieldHoldingTheKeyboard(form)) {
+        FieldHooks* hooks = FieldHooks::existing(field);
+        const bool keeps = field->window()->focusWidget() == field;
+        // A leave that spoke and shut the button that saves refused the record, as a press of
+        // that button would go no further (its box said why; the keyboard stays where it is).
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (savesTheForm(w) && w->isEnabled())
+                open.emplace_back(w);
+        const quint64 boxes = boxesShown();
+        if (!(keeps ? hooks->leave(form, Qt::OtherFocusReason, false)
+                    : hooks->leaveLeftBehind(true)))
+            return false;
+        if (boxesShown() != boxes &&
+            std::any_of(open.begin(), open.end(),
+                        [](const QPointer<QWidget>& w) { return w && !w->isEnabled(); }))
+            return false;
+    }
+    // The fields the keyboard left without a leave, in tab order.
+    return eachReachableField(form, [form](QWidget* w) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QComboBox*>(w->parentWidget()) ||
+            w == form->focusWidget())
+            return true;
+        FieldHooks* hooks = FieldHooks::existing(w);
+        if (!hooks || hooks->leaveLeftBehind())
+            return true;
+        showWindowOf(w);
+        return false;
+    });
 }
 
 bool recheckEditedFields(QWidget* form) {

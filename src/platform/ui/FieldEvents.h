@@ -117,6 +117,20 @@ bool tellPendingRefusals(QWidget* form);
 // still pending.
 bool holdsPendingRefusal(const QWidget* form);
 
+// At every save, once the refused entries pending are told and before anything of the save reads
+// the form (the saves call it through checkFieldsFirst, HeldValues.h), whichever way the save was
+// asked for: the field holding the form's keyboard (fieldHoldingTheKeyboard) is left as a press of
+// Ok leaves it, its Validate, then the keyboard onto the form itself, then its LostFocus (its
+// re-writes, upper case among them); then every field the operator edited and the keyboard left
+// without a leave (a box or a drop from another program took it away) runs its Validate and
+// LostFocus, in tab order (drop-down lists left out: their leave checks pick entries). So one
+// typing is stored one way, and no re-write runs while the field keeps the keyboard. False at the
+// first refusal: that field told why and has the keyboard.
+bool leaveFieldsForTheSave(QWidget* form);
+// The enabled field of `form`, with handlers of its own, that its keyboard is in (the form
+// active or not: where the keys go once it is); null when none.
+QWidget* fieldHoldingTheKeyboard(QWidget* form);
+
 // At save time (the saves call it through recheckFields, HeldValues.h): runs the Validate of
 // every enabled text box the form shows (masked boxes included; a form minimised is judged as it
 // shows when restored, and restored when one cancels) that the operator edited

@@ -170,7 +170,7 @@ bool refuseUnsavableFields(QWidget* form) {
 }
 
 bool checkFieldsFirst(QWidget* form) {
-    return tellPendingRefusals(form) && refuseUnsavableFields(form);
+    return tellPendingRefusals(form) && leaveFieldsForTheSave(form) && refuseUnsavableFields(form);
 }
 
 bool recheckFields(QWidget* form) {
@@ -188,6 +188,20 @@ SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
     // included).
     const BoxesFor speaking(form);
     SaveOutcome outcome;
+    // The field the keyboard is in is left for the form before the save reads it: a save that
+    // goes nowhere and names no field gives it the keyboard back.
+    struct GivenBack {
+        QWidget* form;
+        QPointer<QWidget> field;
+        const SaveOutcome& outcome;
+        ~GivenBack() {
+            if (!field || outcome.written() || outcome.field || !field->isEnabled())
+                return;
+            if (QWidget* focused = form->focusWidget(); focused && focused != form)
+                return;
+            field->setFocus(Qt::OtherFocusReason);
+        }
+    } givenBack{form, fieldHoldingTheKeyboard(form), outcome};
     const auto byAField = [&] {
         outcome.saved = Saved::RefusedByAField;
         // The field refused has the keyboard.

@@ -72,9 +72,12 @@ bool refuseUnsavableFields(QWidget* form);
 
 // What every save checks before its form's own checks, however it was pressed: a refused entry
 // still pending (FieldEvents.h tellPendingRefusals), told before any other word of the save, then
-// the fields that cannot be saved as they show (refuseUnsavableFields), whose words come before the
-// form's checks that read what the fields show. False at the first refusal: that field told why
-// and has the focus, and nothing is to be stored.
+// the leave of the field holding the keyboard and of those left without one
+// (FieldEvents.h leaveFieldsForTheSave: their checks and re-writes as they are left, so that the
+// save reads them as any press of Ok would), then the fields that cannot be saved as they show
+// (refuseUnsavableFields), whose words come before the form's checks that read what the fields
+// show. False at the first refusal: that field told why and has the focus, and nothing is to be
+// stored.
 bool checkFieldsFirst(QWidget* form);
 
 // What every save checks once the form's own checks passed, however it was pressed:
@@ -101,14 +104,16 @@ struct SaveOutcome {
 // The one routine every save of a form runs, however it was pressed (Ok, its accelerator, Enter,
 // the window's close button, Ctrl+F4 or the frame's Sair answered Sim, a step of the chain answered
 // Sim), in one order: the refused entries still pending told (before any other word of the save),
-// then the fields that cannot be saved as they show (checkFieldsFirst); then the form's own checks,
+// then the field the keyboard is in left as Ok leaves it, whatever way the save was asked for, and
+// the fields that cannot be saved as they show (checkFieldsFirst); then the form's own checks,
 // `checks`, its step in the routine (they read what the fields show; none: nothing to check); then
 // the fields again and the leave checks of those edited since (recheckFields); and only then
 // `write`, which says whether it went through. A form never speaks before the routine: whatever
 // it checks is in `checks`. A check that refuses names its field with its box (Dialogs.h
 // MsgBoxNaming, as forms/Validation.h fieldError does): the field keeps the keyboard, with its
 // caret and selection, after the box, and the outcome names it so that the form's press leaves it
-// there.
+// there. A save that goes nowhere and names no field gives the keyboard back to the field it was
+// in.
 SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
                      const std::function<bool()>& write);
 

@@ -129,6 +129,11 @@ QString characterNamed(const QString& character) {
     const char32_t code = codes.first();
     const QString number =
         QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+    // A line break and a tab show nothing of their own, but the operator knows them by name.
+    if (code == U'\n' || code == U'\r')
+        return number + QStringLiteral(" (uma quebra de linha)");
+    if (code == U'\t')
+        return number + QStringLiteral(" (uma tabulação)");
     switch (QChar::category(code)) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:

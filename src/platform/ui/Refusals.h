@@ -48,7 +48,7 @@ QString misplacedThousandsMessage();
 // How the words name a character the operator gave: between quotes ("x", "²"); one that shows
 // nothing of its own (a format character such as a zero-width space or a soft hyphen, a control
 // character), a space of another width or a mark without its letter, by its code and what it is
-// ("U+200B (que não aparece na tela)").
+// ("U+200B (que não aparece na tela)", "U+000A (uma quebra de linha)", "U+0009 (uma tabulação)").
 QString characterNamed(const QString& character);
 // The refusal of a character the field does not take ("¬" in a text, "x" where a key filter
 // takes digits only).

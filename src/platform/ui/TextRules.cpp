@@ -76,7 +76,8 @@ void separateEdit(QLineEdit* box) {
 // The key handlers of a field, kept by its box for giveText and giveLines.
 class KeyHandlers : public QObject {
 public:
-    KeyHandlers(QObject* box, KeyHandlerFilter filter) : QObject(box), filter(std::move(filter)) {
+    KeyHandlers(QObject* box, KeyHandlerFilter filter, KeyHandlerRefuses refuses)
+        : QObject(box), filter(std::move(filter)), refuses(std::move(refuses)) {
         setObjectName(QLatin1String(kKeyHandlers));
     }
     static const KeyHandlers* of(const QObject* box) {
@@ -84,6 +85,7 @@ public:
                                             Qt::FindDirectChildrenOnly);
     }
     KeyHandlerFilter filter;
+    KeyHandlerRefuses refuses;
 };
 
 // Validates by keeping what the field may hold: Qt applies the changed text, so typing, paste,
@@ -732,14 +734,14 @@ bool refusedAsTooLong(QLineEdit* field, const QString& offered, bool replacing) 
     return true;
 }
 
-void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter) {
+void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter, KeyHandlerRefuses refuses) {
     QObject* box = qobject_cast<QPlainTextEdit*>(field);
     if (!box)
         box = textBoxOf(field);
     if (!box)
         return;
     delete KeyHandlers::of(box);
-    new KeyHandlers(box, std::move(filter));
+    new KeyHandlers(box, std::move(filter), std::move(refuses));
 }
 
 bool composesInBox(const QLineEdit* box, const QString& typed) {
@@ -790,6 +792,17 @@ std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given 
     const ComposedEdit edit = composedEdit(shown, start, end, offered);
     result.from = edit.from;
     result.to = edit.to;
+    // A line break or a tab, which a line holds as a blank: where the key handlers refuse the
+    // blank, it is refused by its own name, not as the blank it would have become.
+    const KeyHandlers* handlers = KeyHandlers::of(box);
+    if (handlers && handlers->refuses && handlers->refuses(QLatin1Char(' ')))
+        for (const QChar ch : edit.text)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QLatin1Char('\t')) {
+                const QString refusal = refusedCharacterMessage(QString(ch));
+                const bool whole = how != Given::Typed && offered.toUcs4().size() > 1;
+                tellRefused(box, whole ? forWholeText(refusal) : refusal);
+                return std::nullopt;
+            }
     // What a line of the statement can hold of it.
     result.text = edit.text;
     if (box->property(kRulesOn).toBool()) {
@@ -800,7 +813,7 @@ std::optional<GivenEdit> judgeGiven(QLineEdit* box, const QString& given, Given 
             return std::nullopt;
         }
     }
-    if (const KeyHandlers* handlers = KeyHandlers::of(box)) {
+    if (handlers) {
         const std::optional<QString> typed = handlers->filter(result.text);
         if (!typed || typed->isEmpty())
             return std::nullopt;

@@ -65,10 +65,13 @@ ComposedEdit composedEdit(const QString& shown, qsizetype start, qsizetype end,
 // What the key handlers of a field (FieldEvents.h onKeyPress) make of a text given to it: the
 // characters as they would be typed, or nothing when a handler refuses one (the operator told).
 using KeyHandlerFilter = std::function<std::optional<QString>(const QString&)>;
+// Whether the handlers refuse the character, asked without a word to the operator.
+using KeyHandlerRefuses = std::function<bool(QChar)>;
 // Every text given to the field's box (giveText) then passes the handlers, whichever guard of the
 // box meets it first. A multi-line box of the statement takes them too: every key typed there, and
-// every text given at once, passes them.
-void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter);
+// every text given at once, passes them. A line break or a tab given to a line box, which becomes a
+// blank there, is refused by its own name where `refuses` says the handlers refuse the blank.
+void setKeyHandlerFilter(QWidget* field, KeyHandlerFilter filter, KeyHandlerRefuses refuses = {});
 
 // How a text reaches a line box: a key typed, an input method's commit, or given at once (Ctrl+V,
 // Shift+Insert, Colar, the middle button, a drop).

@@ -364,30 +364,12 @@ bool gone(int error) {
 }
 } // namespace
 
-QString logReopenedWords(const QString& database, const QString& folder) {
-    return QStringLiteral("Ao abrir o banco de dados \"%1\", o sistema só deixou abrir para "
-                          "leitura o arquivo \"%1-wal\", que guarda as gravações: o disco da "
-                          "pasta \"%2\" falhou ou recusou a abertura para gravação. O programa "
-                          "abriu o banco de dados de novo, e as gravações funcionam. Se isso "
-                          "acontecer de novo, verifique o disco dessa pasta.")
-        .arg(native(database), native(folder));
-}
-
 QString wrongKeyText(const QString& keyAtFault, bool certain) {
     // The engine refuses a damaged first page as it refuses a key that is not the file's.
     return certain ? keyAtFault
                    : QStringLiteral("ou %1, ou o começo do banco de dados está danificado")
                          .arg(keyAtFault);
 }
-
-namespace {
-// The engine's write failed because a file of the program's it waits on refused
-// (error.refusedFile()), for a cause other than a want of room.
-bool recordRefused(const db::EngineError& error) {
-    return !error.refusedFile().isEmpty() && error.systemError() != 0 &&
-           !outOfRoom(error.systemError());
-}
-} // namespace
 
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder) {
     using Refusal = db::EngineError::Refusal;
@@ -406,11 +388,13 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
                    ? QStringLiteral("gravar no banco de dados")
                    : QStringLiteral("%1 o banco de dados").arg(QLatin1String(verbOf(doing)));
     };
-    // A file the engine's write waited on refused (the record of the log): that file is named,
-    // save for a want of room, which is the disk's that both share.
-    if (recordRefused(error))
-        return refusedWrite(error.refusedFile(), error.systemError());
     switch (error.refusal()) {
+    case Refusal::Replaced:
+        return QStringLiteral("o arquivo do banco de dados %1 foi trocado por outro, ou tirado de "
+                              "lá, enquanto o programa estava aberto (por uma cópia posta no "
+                              "lugar dele, por exemplo): o programa não grava num arquivo que não "
+                              "é mais o que ele abriu")
+            .arg(thePasta("da"));
     case Refusal::DiskFailure: {
         // The call the engine says failed names the act best: an open or a save fails reading too.
         using Call = db::EngineError::FailedCall;
@@ -470,9 +454,9 @@ QString databaseRefusalText(const db::EngineError& error, FileAct act, const QSt
     // for writing.
     if (act == FileAct::Open && error.refusal() == Refusal::Other &&
         error.failedCall() != db::EngineError::FailedCall::Unknown)
-        return QStringLiteral("o sistema não deixou abrir para gravação o banco de dados, ou os "
-                              "arquivos que ele mantém ao lado dele (com \"-wal\" e \"-shm\" no "
-                              "fim do nome), %1 (o disco dessa pasta pode ter falhado ou ter "
+        return QStringLiteral("o sistema não deixou abrir para gravação o banco de dados, ou o "
+                              "arquivo que ele cria ao lado dele a cada gravação (com \"-journal\" "
+                              "no fim do nome), %1 (o disco dessa pasta pode ter falhado ou ter "
                               "sido desconectado)")
             .arg(thePasta("na"));
     if (act == FileAct::Open)
@@ -508,9 +492,6 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
     using Refusal = db::EngineError::Refusal;
     if (error.number() == db::kCannotOpenDatabase)
         act = FileAct::Open;
-    if (recordRefused(error))
-        return remedyThen(remedyFor(error.refusedFile(), error.systemError(), FileAct::Write), {},
-                          next);
     // Damage and a key that no longer opens the file are told by the start, which tells them
     // apart and knows the copies: the program is opened again, whatever the caller was doing.
     QString restart;
@@ -544,6 +525,10 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
     case Refusal::WrongKey:
         restart = QStringLiteral("Feche o programa e abra-o de novo: ele dirá qual das duas coisas "
                                  "aconteceu e o que fazer");
+        break;
+    case Refusal::Replaced:
+        restart = QStringLiteral("Feche o programa e abra-o de novo, para que ele use o banco de "
+                                 "dados que está agora na pasta");
         break;
     default:
         if (error.refusal() == Refusal::Other && error.systemError() != 0 &&
@@ -595,11 +580,7 @@ QString markAgainstWriting(const QString& path, bool folder) {
              native(path));
 }
 
-namespace {
-// The owner of `file` when it is another user's and lies in a shared folder that lets each user
-// replace or remove only their own files (sticky, as /tmp is): their login name (or number);
-// empty otherwise.
-QString anotherUsersInASharedFolder(const QString& file) {
+QString ownerInASharedFolder(const QString& file) {
     struct stat folder {};
     struct stat entry {};
     if (::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) != 0 ||
@@ -610,7 +591,6 @@ QString anotherUsersInASharedFolder(const QString& file) {
         return QString::fromLocal8Bit(owner->pw_name);
     return QString::number(entry.st_uid);
 }
-} // namespace
 
 QString refusedWrite(const QString& name, int error) {
     const QString file = replacedFile(name);
@@ -637,7 +617,7 @@ QString refusedWrite(const QString& name, int error) {
             return link + theFile + QLatin1Char(' ') + mark;
         if (const QString mark = markAgainstWriting(folder, true); !mark.isEmpty())
             return link + theFolder + comma + QLatin1Char(' ') + mark;
-        if (const QString owner = anotherUsersInASharedFolder(file); !owner.isEmpty())
+        if (const QString owner = ownerInASharedFolder(file); !owner.isEmpty())
             return link + QStringLiteral("%1 é do usuário \"%2\", e %3%4 é compartilhada de "
                                          "modo que cada usuário só pode substituir ou apagar os "
                                          "próprios arquivos nela")
@@ -701,6 +681,15 @@ QString refusedRead(const QString& name, int error) {
                        "esse arquivo é um atalho (link simbólico) para o arquivo \"%1\", "
                        "e o seu usuário não tem permissão para lê-lo")
                 .arg(native(file));
+        // Another user's file: whose it is, as that user is the one who may let it be read.
+        if (struct stat entry{}; ::lstat(QFile::encodeName(file).constData(), &entry) == 0 &&
+                                 entry.st_uid != ::geteuid()) {
+            const passwd* owner = ::getpwuid(entry.st_uid);
+            return QStringLiteral("esse arquivo é do usuário \"%1\", e o seu usuário não tem "
+                                  "permissão para lê-lo")
+                .arg(owner ? QString::fromLocal8Bit(owner->pw_name)
+                           : QString::number(entry.st_uid));
+        }
         return QStringLiteral("o seu usuário não tem permissão para ler esse arquivo");
     }
     case ENOENT:
@@ -719,11 +708,13 @@ QString refusedRead(const QString& name, int error) {
 
 QString remedyFor(const QString& name, int error, FileAct act) {
     // Entries for files, not bytes, ran out where the file was to be made.
-    if (error == ENOSPC && wantOfRoom(error, QFileInfo(name).absolutePath()) == WantOfRoom::Entries)
+    if (error == ENOSPC &&
+        wantOfRoom(error, QFileInfo(name).isDir() ? name : QFileInfo(name).absolutePath()) ==
+            WantOfRoom::Entries)
         return QString::fromUtf8(kNoEntriesRemedy);
     if (!refusesPermission(error))
         return remedyFor(error, act);
-    if (act == FileAct::Write && !anotherUsersInASharedFolder(replacedFile(name)).isEmpty())
+    if (act == FileAct::Write && !ownerInASharedFolder(replacedFile(name)).isEmpty())
         return QStringLiteral("Peça a esse usuário (ou ao administrador do computador) que tire "
                               "esse arquivo dessa pasta ou passe a posse dele ao seu usuário");
     // The words before named the folder the user may not enter, or what the user may not do.
@@ -913,147 +904,18 @@ QString keyFileRemedy(const QString& keyFile, int error) {
                           "cópia do arquivo da chave que acompanha este banco de dados");
 }
 
-QString savedChangesReturn(const QString& log, const QString& database) {
-    return QStringLiteral("voltam quando o banco de dados for aberto com esse arquivo ao lado, na "
-                          "mesma pasta, com os nomes \"%1\" (esse arquivo) e \"%2\" (o banco "
-                          "de dados)")
-        .arg(QFileInfo(log).fileName(), QFileInfo(database).fileName());
-}
-
-QString savedChangesKept(const QString& log, const QString& database) {
-    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados, não foi alterado: ele "
-                          "guarda alterações gravadas que ainda não estão no arquivo \"%2\" (o "
-                          "programa que as gravou foi interrompido sem fechá-lo). Não o apague: "
-                          "guarde-o sempre junto com o banco de dados; essas alterações %3.")
-        .arg(native(log), native(database), savedChangesReturn(log, database));
-}
-
 QString withItsEngineFiles(const QString& database) {
-    return QStringLiteral("o arquivo \"%1\" com os arquivos \"%1-wal\" e \"%1-shm\", se estiverem "
-                          "ao lado dele (são parte dele: o programa os grava enquanto o usa)")
+    return QStringLiteral("o arquivo \"%1\" com o arquivo \"%1-journal\", se estiver ao lado dele "
+                          "(é parte dele: uma gravação interrompida o deixou)")
         .arg(native(database));
 }
 
 QString ownBackupWayBack(const QString& database) {
     const QFileInfo file(database);
     return QStringLiteral("para voltar a uma cópia de segurança sua, feche o programa, mova para "
-                          "outra pasta %1, sem apagar nenhum deles (podem guardar gravações que a "
-                          "cópia de segurança não tem), copie a sua cópia de segurança para a "
+                          "outra pasta %1, sem apagá-lo, copie a sua cópia de segurança para a "
                           "pasta \"%2\" com o nome \"%3\" e abra o programa de novo.")
         .arg(withItsEngineFiles(database), native(file.absolutePath()), file.fileName());
-}
-
-namespace {
-// The words naming the log's index set aside with it, when it was.
-QString indexAsideWords(const QString& database, const QString& indexAside) {
-    return indexAside.isEmpty()
-               ? QString()
-               : QStringLiteral(" (e o arquivo \"%1-shm\", que vai com ele, com o nome \"%2\")")
-                     .arg(native(database), native(indexAside));
-}
-} // namespace
-
-QString logOfAnotherFile(const QString& log, const QString& logAside, const QString& indexAside,
-                         const QString& database) {
-    const QString index = indexAsideWords(database, indexAside);
-    const QString kept =
-        logAside.isEmpty()
-            ? QStringLiteral("O programa não as leu, e esse arquivo não foi alterado.")
-            : QStringLiteral("O programa não as leu e abriu o banco de dados como ele está. Esse "
-                             "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2.")
-                  .arg(native(logAside), index);
-    return QStringLiteral(
-               "O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
-               "alterações gravadas num banco de dados que não é o que está lá agora "
-               "(o programa que as gravou foi interrompido sem fechá-lo): o arquivo "
-               "\"%2\" não é mais o banco de dados em que elas foram gravadas (outro foi "
-               "posto no lugar dele depois disso, uma cópia, por exemplo), e lidas nele "
-               "elas o misturariam com outro. %3 Não "
-               "o apague: essas alterações só estão nele, e voltam quando o banco de "
-               "dados em que foram gravadas for aberto com esse arquivo ao lado, na "
-               "mesma pasta, com os nomes \"%4\" (esse arquivo) e \"%5\" (o banco "
-               "de dados).")
-        .arg(native(log), native(database), kept, QFileInfo(log).fileName(),
-             QFileInfo(database).fileName());
-}
-
-QString damagedLogKept(const QString& log, const QString& kept, const QString& database, int read,
-                       int afterDamage) {
-    const QString before =
-        read == 0 ? QStringLiteral("Nenhuma gravação dele pôde ser lida: a parte danificada vem "
-                                   "antes de todas.")
-        : read == 1
-            ? QStringLiteral("A primeira gravação dele, de antes da parte danificada, foi lida "
-                             "para o banco de dados.")
-            : QStringLiteral("As %1 primeiras gravações dele, de antes da parte danificada, "
-                             "foram lidas para o banco de dados.")
-                  .arg(read);
-    return QStringLiteral("O arquivo \"%1\", ao lado do banco de dados \"%2\", guardava "
-                          "alterações gravadas que ainda não estavam nele (o programa que as "
-                          "gravou foi interrompido sem fechá-lo), mas uma parte dele está "
-                          "danificada. %3 As gravações feitas por último antes da interrupção "
-                          "(pelo menos %4), que vêm depois da parte danificada, não puderam ser "
-                          "lidas e não estão no banco de dados. Uma cópia inteira desse arquivo, "
-                          "sem alteração, foi guardada ao lado com o nome \"%5\". Não a apague: "
-                          "só ela tem essas gravações. Confira os dados lançados por último e "
-                          "lance de novo o que faltar, ou leve essa cópia a um técnico, que pode "
-                          "tentar recuperá-las.")
-        .arg(native(log), native(database), before)
-        .arg(afterDamage)
-        .arg(native(kept));
-}
-
-QString logNotKnown(const QString& log, const QString& logAside, const QString& indexAside,
-                    const QString& database) {
-    const QString index = indexAsideWords(database, indexAside);
-    const QString names =
-        indexAside.isEmpty()
-            ? QStringLiteral("dê a esse arquivo de novo o nome \"%1\"")
-                  .arg(QFileInfo(log).fileName())
-            : QStringLiteral("dê a esses dois arquivos de novo os nomes \"%1\" e \"%2-shm\"")
-                  .arg(QFileInfo(log).fileName(), QFileInfo(database).fileName());
-    const QString known =
-        QStringLiteral("O arquivo \"%1\", que estava ao lado do banco de dados \"%2\", guarda "
-                       "alterações gravadas que não estão no banco de dados (o programa que as "
-                       "gravou foi interrompido sem fechá-lo), e o programa não tem como saber se "
-                       "foram gravadas neste banco de dados, alterado depois disso por algo que "
-                       "não é este programa (uma versão anterior dele, outro computador, uma falha "
-                       "do disco), ou em outro, posto no lugar dele depois disso (uma cópia, por "
-                       "exemplo).")
-            .arg(native(log), native(database));
-    if (logAside.isEmpty())
-        return known + QStringLiteral(" O programa não as leu, e esse arquivo não foi alterado: "
-                                      "não o apague.");
-    return known + QStringLiteral(
-                       " Por isso não as leu e abriu o banco de dados como ele está. Esse "
-                       "arquivo foi guardado ao lado, sem alteração, com o nome \"%1\"%2. Não o "
-                       "apague. Se essas alterações são deste banco de dados e devem voltar para "
-                       "ele: feche o programa sem gravar nada, %3, na mesma pasta, e abra o "
-                       "programa de novo; ele reconhece esse arquivo, guarda ao lado uma cópia "
-                       "do banco de dados como ele está e lê nele essas alterações. Se não eram "
-                       "dele, essa cópia é o banco de dados de agora: basta pô-la no lugar dele.")
-                       .arg(native(logAside), index, names);
-}
-
-QString returnedLogRead(const QString& log, const QString& copy, const QString& database) {
-    return QStringLiteral("O arquivo \"%1\", posto de volta ao lado do banco de dados \"%2\", foi "
-                          "reconhecido e lido nele: as alterações que ele guardava estão no banco "
-                          "de dados agora. Antes disso, uma cópia do banco de dados como ele "
-                          "estava foi guardada ao lado com o nome \"%3\". Se o banco de dados não "
-                          "estiver certo, feche o programa, mova o arquivo \"%2\" para outra "
-                          "pasta, sem apagá-lo, dê a essa cópia o nome \"%4\" e abra o programa "
-                          "de novo.")
-        .arg(native(log), native(database), native(copy), QFileInfo(database).fileName());
-}
-
-QString lastSavesOnlyIn(const QString& database) {
-    return QStringLiteral(
-               "As últimas alterações gravadas nele antes de o programa ser interrompido "
-               "(estavam no arquivo \"%1-wal\") foram lidas para ele quando o programa "
-               "foi aberto, e agora só estão no arquivo \"%1\": não o apague nem grave "
-               "nada por cima dele; guarde-o, mesmo que volte a uma cópia, para "
-               "conferir nela o que for preciso lançar de novo.")
-        .arg(native(database));
 }
 
 QString closedFolderAbove(const QString& path) {

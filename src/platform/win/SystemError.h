@@ -94,11 +94,6 @@ QString asSentence(QString words);
 // bare number. A refusal of no kind of its own at an open is a file gone or not let open.
 QString databaseRefusalText(const db::EngineError& error, FileAct act, const QString& folder);
 
-// The words for the database `database` whose connection could at first only read the log beside
-// it (the disk of `folder` refused its open for writing) and was opened again, now able to write:
-// what happened, that saves go on, and what to do if it comes again.
-QString logReopenedWords(const QString& database, const QString& folder);
-
 // A key that opens no page of the database, `keyAtFault` saying how the key is at fault ("a chave
 // do arquivo X não serve para ele"): when `certain` (a copy of the database tells the key is not
 // its), that alone; else that or a damaged beginning of the database, which the engine refuses
@@ -118,6 +113,11 @@ QString databaseRemedy(const db::EngineError& error, FileAct act, const QString&
 // ("o arquivo \"X\" %1", "a pasta \"Y\" %1": `folder` tells which), ending with the chattr line
 // that lifts the mark; empty when it bears neither mark.
 QString markAgainstWriting(const QString& path, bool folder);
+
+// The owner of the file `file` (never through a link) when it is another user's and lies in a
+// folder shared so that each user may replace or remove only their own files there (sticky, as
+// /tmp is): their login name (or number); empty otherwise.
+QString ownerInASharedFolder(const QString& file);
 
 // The operator's words for a write of the file named `name` that the system refused with the
 // error number `error`, for a sentence that names `name` or its folder ("Não foi possível gravar
@@ -142,50 +142,14 @@ QString remedyFor(const QString& name, int error, FileAct act);
 // else the cause's remedy, and then, where the file itself may be lost, its copy in its place.
 QString keyFileRemedy(const QString& keyFile, int error);
 
-// How changes saved in the engine's log `log` (saved in the database `database` and not yet in
-// it) come back, for a sentence whose subject they are ("essas alterações %1"): with the two
-// files side by side under those names, and the database opened.
-QString savedChangesReturn(const QString& log, const QString& database);
-// The words for such a log left untouched beside its database: what it holds, to keep it with
-// the database, and how its changes come back.
-QString savedChangesKept(const QString& log, const QString& database);
-
-// The database file `database` as words that send the operator to move it: with the engine's
-// files beside it ("-wal", "-shm"), which go with it wherever it goes.
+// The database file `database` as words that send the operator to move it: with the journal a save
+// cut short may have left beside it ("-journal"), which goes with it wherever it goes.
 QString withItsEngineFiles(const QString& database);
 // The way back from the damaged database `database` to a backup copy of the operator's own, for a
 // sentence that has said there is no dated copy that serves ("...: %1"): the damaged file moved
-// to another folder first, with its engine's files and nothing deleted (they may hold saves no
-// backup has), then the backup put in its place under its name.
+// to another folder first, with its journal and nothing deleted, then the backup put in its place
+// under its name.
 QString ownBackupWayBack(const QString& database);
-
-// The words for a log of saved changes beside the database `database` that, read into it, would
-// not make a sound database (it was written on another file under that name: one the operator
-// put a backup in place of, say): nothing of it read, and it was renamed `logAside`, with its
-// index `indexAside` (empty when there was none), and the database opened as it is; or, where
-// `logAside` is empty, it stays as it was. That it is kept, and how its changes come back: beside
-// the file it was written on, under its name.
-QString logOfAnotherFile(const QString& log, const QString& logAside, const QString& indexAside,
-                         const QString& database);
-// The words for a log of saves beside the database `database` damaged in its middle: the engine
-// read its first `read` saves into the database; `afterDamage` whole saves after the damage it
-// cannot read (the save the damage cut, if it did, besides). A copy of the whole log, byte for
-// byte, was kept as `kept`: which saves are in it alone, and that it is kept.
-QString damagedLogKept(const QString& log, const QString& kept, const QString& database, int read,
-                       int afterDamage);
-// The words for a log of saved changes beside the database `database` that the program cannot tell
-// whose it is (no record of it: written by an earlier version, by another program or computer, on
-// this file changed since or on another put in its place): nothing of it read, renamed `logAside`
-// with its index `indexAside` (empty when there was none), the database opened as it is; how to
-// read it in when it is this database's (the names given back), and what keeps the way back.
-QString logNotKnown(const QString& log, const QString& logAside, const QString& indexAside,
-                    const QString& database);
-// The words for a log set aside and given back its name beside the same file: read in, after a
-// copy of the database as it lay was kept as `copy`, and how to go back to that copy.
-QString returnedLogRead(const QString& log, const QString& copy, const QString& database);
-// The words that follow those for the damaged database `database` when this start read into it
-// the saves a program interrupted left in its log: the file alone holds them, and is to be kept.
-QString lastSavesOnlyIn(const QString& database);
 
 // The first folder on the way to `path`, from the root down to the folder that holds it, that the
 // user may not enter (EACCES or EPERM on passing through it); empty when every one lets the user
