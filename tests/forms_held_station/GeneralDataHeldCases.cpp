@@ -367,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, CheckLeftToSave,
 // the second.
 const std::vector<BoxThenElsewhereCase> kGeneralDataBoxes = {
     {"GeneralData", storeGeneralData, openGeneralData,
-     []() -> QWidget* { return form().txtQAREACONST; }, "Área Construída", kVurezRows,
-     "QAREATERRN", true},
+     []() -> QWidget* { return form().txtQAREACONST; }, "Área Construída", kVurezRows, "QAREATERRN",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(GeneralData, KeysAfterABox,
