@@ -456,9 +456,8 @@ void AddressBlock::chooseMunicipality(int index) {
         txtnMuncp->setText(QString::number(number));
         if (message && !message->isEmpty()) {
             ui::restorePointer();
-            ui::MsgBox(rules_.cepMismatch, ui::OkOnly + rules_.cepMismatchStyle,
-                       rules_.cepMismatchTitle);
-            leadTo(txtCCEP);
+            tellLeadingTo(rules_.cepMismatch, txtCCEP, rules_.cepMismatchStyle,
+                          rules_.cepMismatchTitle);
         }
     });
 }

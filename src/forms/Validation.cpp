@@ -2,8 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/FormScope.h"
-#include "platform/ui/HeldValues.h"
+#include "platform/ui/KeyboardAfterBox.h"
 
 #include <QWidget>
 
@@ -21,15 +20,26 @@ void leadTo(QWidget* next) {
         focusField(next);
 }
 
-void fieldError(const QString& message, QWidget* field, int icon) {
-    {
-        // The box is the field's form's: over it, and the form in front once it closes.
-        const ui::BoxesFor speaking(field);
-        ui::MsgBox(message, ui::OkOnly + icon, QStringLiteral("VEQ"));
-    }
-    // The field named has the keyboard, whichever window the box closed onto; a save under way
+void fieldError(const QString& message, QWidget* field, int icon, const QString& title) {
+    // The box is the field's form's: over it, and once it closes the field named has the
+    // keyboard with its form in front, whichever window the box closed onto; a save under way
     // leaves it there.
-    ui::nameRefusedField(field);
+    ui::MsgBoxNaming(field, message, ui::OkOnly + icon, title);
+}
+
+void tellLeadingTo(const QString& message, QWidget* next, int icon, const QString& title) {
+    // Left as a box of a check gives another field the keyboard, the check leads the operator:
+    // what these rules tell, the save's own checks tell, naming the field.
+    if (ui::KeyboardAfterBox::naming())
+        return;
+    // Pressing a save, the save is refused with the words: the same words once, never again by
+    // the save's own check.
+    if (ui::mayLeadTo(next) || ui::leftToSave()) {
+        fieldError(message, next, icon, title);
+        return;
+    }
+    // Over a click elsewhere, the keyboard goes back where the operator clicked.
+    ui::MsgBox(message, ui::OkOnly + icon, title);
 }
 
 bool runChecks(std::initializer_list<Check> checks) {

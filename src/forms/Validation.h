@@ -42,11 +42,22 @@ struct Check {
 bool runChecks(std::initializer_list<Check> checks);
 
 // The one way a check names a field, whatever check it is (the form's at the save, a field's own as
-// it is left, a leave check run again by the save): a box titled "VEQ" with the message (critical
-// unless `icon` says otherwise; 0 a plain box), the field's form's own (shown over it), then the
-// field (when given) is enabled and has the keyboard with its form in front (ui::nameRefusedField),
-// whichever window the box closed onto.
-void fieldError(const QString& message, QWidget* field, int icon = ui::Critical);
+// it is left, a leave check run again by the save): a box titled "VEQ" (or `title`) with the
+// message (critical unless `icon` says otherwise; 0 a plain box), the field's form's own (shown
+// over it), then the field (when given) is enabled and has the keyboard with its form in front
+// (Dialogs.h MsgBoxNaming), whichever window the box closed onto.
+void fieldError(const QString& message, QWidget* field, int icon = ui::Critical,
+                const QString& title = QStringLiteral("VEQ"));
+
+// What a field's rules tell as it is left or chosen, leading the operator on to `next` (a total
+// of no staff to the staff, a CEP not of the municipality chosen to the CEP): a box as fieldError
+// shows it, after which `next` has the keyboard where the rules may lead him (leadTo); over a click
+// on another control the keyboard goes back where he clicked. As the field is left to save (a
+// press of Ok), the box names `next` and the save stops there: told once, never again by the
+// save's own check; left as a check's box gives another field the keyboard, it tells nothing (the
+// save's own checks tell it, naming the field).
+void tellLeadingTo(const QString& message, QWidget* next, int icon = ui::Critical,
+                   const QString& title = QStringLiteral("VEQ"));
 
 // Enables the widget and gives it the focus (its window's focus widget even while the window is
 // not active, so the focus is where the user will type next): where a form leads the operator on,

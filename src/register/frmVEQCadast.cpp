@@ -20,7 +20,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/FormScope.h"
 #include "platform/ui/HeldValues.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextRules.h"
@@ -415,8 +414,8 @@ void frmVEQCadast::cmbDMUNCP_Click() {
         pegaNMUNCP = cmbDMUNCP->currentData().toInt();
         int regional = 0;
         if (!consscep(cep, pegaNMUNCP, regional).isEmpty()) {
-            ui::MsgBox(QStringLiteral("CEP Inválido para o Município"), ui::OkOnly);
-            forms::leadTo(txtCCEP);
+            forms::tellLeadingTo(QStringLiteral("CEP Inválido para o Município"), txtCCEP, 0,
+                                 QString());
         } else {
             forms::leadTo(txtndddemprs);
         }
@@ -445,9 +444,9 @@ void frmVEQCadast::cmbDMUNCP_Validate(bool& cancel) {
         cancel = !cmbDMUNCP->hasFocus();
         return;
     }
-    ui::MsgBox(QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
-               kCritico, kTitulo);
-    cmbDMUNCP->setFocus();
+    forms::fieldError(
+        QStringLiteral("Município não encontrado na lista: escolha o município na lista."),
+        cmbDMUNCP, kCritico, kTitulo);
 }
 
 QString frmVEQCadast::consscep(const QString& cepText, int nmuncp, int& regional) {
@@ -461,12 +460,12 @@ void frmVEQCadast::txtCCEP_LostFocus() {
         return;
     const QString digits = txtCCEP->ClipText();
     if (digits.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório do CEP."), kCritico, kTitulo);
-        txtCCEP->setFocus();
+        forms::fieldError(QStringLiteral("Preenchimento Obrigatório do CEP."), txtCCEP, kCritico,
+                          kTitulo);
     } else if (digits.size() != 8) {
-        ui::MsgBox(common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")),
-                   kCritico, kTitulo);
-        txtCCEP->setFocus();
+        forms::fieldError(
+            common::cepIncorrectMessage(QStringLiteral("Preenchimento Incorreto do CEP")), txtCCEP,
+            kCritico, kTitulo);
     } else {
         VerificaAlteracao();
     }
@@ -553,8 +552,8 @@ void frmVEQCadast::txtNFAX_LostFocus() {
         return;
     const QString digits = txtNFAX->ClipText();
     if (telefoneIncorreto(digits)) {
-        ui::MsgBox(QStringLiteral("Preenchimento Incorreto do FAX"), kCritico, kTitulo);
-        txtNFAX->setFocus();
+        forms::fieldError(QStringLiteral("Preenchimento Incorreto do FAX"), txtNFAX, kCritico,
+                          kTitulo);
         return;
     }
     alinharTelefone(txtNFAX, digits);
@@ -566,9 +565,8 @@ void frmVEQCadast::txtNINSCRESTDL_LostFocus() {
         return;
     const QString text = txtNINSCRESTDL->text();
     if (!text.isEmpty() && common::typedWhole(text).value_or(0) == 0) {
-        ui::MsgBox(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"), kInformacao,
-                   kTitulo);
-        txtNINSCRESTDL->setFocus();
+        forms::fieldError(QStringLiteral("Preenchimento Incorreto da Inscrição Estadual"),
+                          txtNINSCRESTDL, kInformacao, kTitulo);
         return;
     }
     VerificaAlteracao();
@@ -596,13 +594,11 @@ void frmVEQCadast::mskALEVNT_LostFocus() {
         return;
     switch (consistirData(mskALEVNT->Text())) {
     case ErroData::Obrigatoria:
-        ui::MsgBox(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"), kCritico,
-                   kTitulo);
-        mskALEVNT->setFocus();
+        forms::fieldError(QStringLiteral("Preenchimento Obrigatório da Data de Levantamento"),
+                          mskALEVNT, kCritico, kTitulo);
         break;
     case ErroData::Incorreta:
-        ui::MsgBox(kLevantamentoIncorreto, kCritico, kTitulo);
-        mskALEVNT->setFocus();
+        forms::fieldError(kLevantamentoIncorreto, mskALEVNT, kCritico, kTitulo);
         break;
     case ErroData::Nenhum:
         VerificaAlteracao();
@@ -670,10 +666,8 @@ void frmVEQCadast::coordenada_Validate(ui::MaskEdBox* field, bool& cancel) {
 }
 
 void frmVEQCadast::falha(const QString& message, int style, QWidget* field) {
-    ui::MsgBox(message, style, style == ui::OkOnly ? QString() : kTitulo);
-    // The keys go back to the record's window, whichever the box closed onto.
-    ui::showWindowOf(field);
-    field->setFocus();
+    // The keys go to the field named, in the record's window, whichever the box closed onto.
+    forms::fieldError(message, field, style, style == ui::OkOnly ? QString() : kTitulo);
 }
 
 int frmVEQCadast::municipioEscolhido() const {

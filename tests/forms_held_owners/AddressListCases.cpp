@@ -11,8 +11,8 @@ namespace veq::test {
 
 namespace {
 
-// Typed over as the distributor's first change (Fechar is on), and over the responsible
-// person's (Cancelar is on).
+// Typed over as the distributor's first change (Fechar is on, and shuts as the list is left for
+// it: the list keeps the keyboard), and over the responsible person's (Cancelar is on).
 const TypedListCase kAddressLists[] = {
     {"DistributorsMunicipality", storeDistributor, openDistributor,
      [] { return distributor().block->cmbNMUNCP; },

@@ -816,6 +816,21 @@ INSTANTIATE_TEST_SUITE_P(Establishment, RefusedEntryAsStored,
                          ::testing::ValuesIn(everySaveOf(kEstablishmentEntriesAsStored)),
                          RefusedEntryAsStoredName());
 
+// A check's box of the record's, then the operator elsewhere within the second (the record shows
+// no box when its save passes).
+const std::vector<BoxThenElsewhereCase> kEstablishmentBoxes = {
+    {"Establishment", storeEstablishment, openEstablishment, ESTABLISHMENT_FIELD(txtDRAZAOSOCIL),
+     "Preenchimento Obrigatório da Razão Social", kEstablishmentRows, "DFANTS", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Establishment, KeysAfterABox,
+                         ::testing::ValuesIn(everyBoxThenElsewhere(kEstablishmentBoxes)),
+                         KeysAfterABoxName());
+INSTANTIATE_TEST_SUITE_P(Establishment, FirstClickAfterABox,
+                         ::testing::Combine(::testing::ValuesIn(kEstablishmentBoxes),
+                                            ::testing::ValuesIn(kEveryBoxKeepingTheForm)),
+                         FirstClickAfterABoxName());
+
 // The record's texts that are upper-cased as they are left, given in lower case and saved with
 // the keyboard still in them, every way; or left without a leave by a drop from another program
 // onto the fantasy name, which told its box and kept the keyboard there.
@@ -885,8 +900,9 @@ TEST_P(LeftAlone, StaysAsItWasShownAndStored) {
         press(scene.ok, field, how);
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_EQ(field->text().toStdString(), c.editing.toStdString());
-        if (c.maxLength > 0)
+        if (c.maxLength > 0) {
             EXPECT_EQ(field->maxLength(), c.maxLength);
+        }
         EXPECT_FALSE(scene.ok->isEnabled());
         EXPECT_TRUE(establishment().isLoaded());
     }

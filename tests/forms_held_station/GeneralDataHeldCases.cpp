@@ -342,6 +342,39 @@ INSTANTIATE_TEST_SUITE_P(GeneralData, RefusedEntryAtACheckedSave,
                          ::testing::ValuesIn(everySaveOf(kGeneralDataCheckedLeaves)),
                          RefusedEntryAtACheckedSaveName());
 
+// No staff at all: the operator empties both counts to 0 and saves from the last, which adds them
+// up as it is left: one box, the keyboard in the administrative staff.
+const std::vector<LeftToSaveCase> kGeneralDataLeftToSave = {
+    {"NoStaff",
+     storeGeneralData,
+     openGeneralData,
+     {{[]() -> QWidget* { return form().txtQFUNCNADMNS; }, QStringLiteral("0")},
+      {[]() -> QWidget* { return form().txtQFUNCNOPERC; }, QStringLiteral("0")}},
+     "Total de Funcionários Não Pode ser Zero",
+     []() -> QWidget* { return form().txtQFUNCNADMNS; },
+     QStringLiteral("3"),
+     kVurezRows,
+     "QFUNCNADMNS",
+     QStringLiteral("3")},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, CheckLeftToSave,
+                         ::testing::Combine(::testing::ValuesIn(kGeneralDataLeftToSave),
+                                            ::testing::ValuesIn(kEveryWayToACheck)),
+                         CheckLeftToSaveName());
+
+// A box of the general data's (its success keeps the form open), then the operator elsewhere within
+// the second.
+const std::vector<BoxThenElsewhereCase> kGeneralDataBoxes = {
+    {"GeneralData", storeGeneralData, openGeneralData,
+     []() -> QWidget* { return form().txtQAREACONST; }, "Área Construída", kVurezRows, "QAREATERRN",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(GeneralData, KeysAfterABox,
+                         ::testing::ValuesIn(everyBoxThenElsewhere(kGeneralDataBoxes)),
+                         KeysAfterABoxName());
+
 // The opening and closing times.
 const MaskedBoxCase kGeneralDataMaskedBoxes[] = {
     {"OpeningTime",

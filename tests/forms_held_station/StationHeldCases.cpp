@@ -966,6 +966,44 @@ const std::vector<TypedSequenceCase> kStationEntriesAsStored = {
 INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAsStored,
                          ::testing::ValuesIn(everySaveOf(kStationEntriesAsStored)),
                          RefusedEntryAsStoredName());
+// A municipality typed into the distributor's list, of another CEP than the one shown, and Ok
+// pressed from the list: one box, the keyboard in the CEP.
+const std::vector<LeftToSaveCase> kDistributorLeftToSave = {
+    {"DistributorMunicipalityOfAnotherCEP",
+     storeDistributor,
+     openDistributor,
+     {{[]() -> QWidget* { return distributor().block->cmbNMUNCP; }, QStringLiteral("SAO PAULO")}},
+     "CEP Inválido para o Município",
+     DISTRIBUTOR_FIELD(txtCCEP),
+     QStringLiteral("01001000"),
+     kDistributorRows,
+     "CCEP",
+     QStringLiteral("1001000")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, CheckLeftToSave,
+                         ::testing::Combine(::testing::ValuesIn(kDistributorLeftToSave),
+                                            ::testing::ValuesIn(kEveryPressOfOk)),
+                         CheckLeftToSaveName());
+
+// A box of the distributor's, then the operator elsewhere within the second.
+const std::vector<BoxThenElsewhereCase> kDistributorBoxes = {
+    {"Distributor", storeDistributor, openDistributor, DISTRIBUTOR_FIELD(txtDCONTT),
+     "Preenchimento Obrigatório do Nome para Contato", kDistributorRows, "DRAZAOSOCIL", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Station, KeysAfterABox,
+                         ::testing::ValuesIn(everyBoxThenElsewhere(kDistributorBoxes)),
+                         KeysAfterABoxName());
+INSTANTIATE_TEST_SUITE_P(Station, FirstClickAfterABox,
+                         ::testing::Combine(::testing::ValuesIn(kDistributorBoxes),
+                                            ::testing::ValuesIn(kEveryBoxKeepingTheForm)),
+                         FirstClickAfterABoxName());
+// (The responsible's Ok saves with nothing changed: only the distributor's shuts.)
+INSTANTIATE_TEST_SUITE_P(Station, ChangeUndoneAtAPress,
+                         ::testing::Combine(::testing::Values(kStationEntriesAsStored[1]),
+                                            ::testing::ValuesIn(kEveryPressOfOk)),
+                         RefusedEntryAsStoredName());
 
 // A text dropped from another program's window (no window of the program active) that holds what
 // a field of the statement cannot (a line break): the box that tells what was taken out is the

@@ -16,12 +16,13 @@
 #include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 // The frame around the forms, as the operator works it: a form's title bar and the menu bar.
 
 namespace veq::test {
 
-void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button, bool pointerMoves) {
     QMdiSubWindow* window = qobject_cast<ui::Form*>(form)->subWindow();
     ASSERT_NE(window, nullptr);
     QStyleOptionTitleBar bar;
@@ -34,9 +35,16 @@ void clickTitleBarButton(QWidget* form, QStyle::SubControl button) {
     const QRect at = window->style()->subControlRect(QStyle::CC_TitleBar, &bar, button, window);
     ASSERT_FALSE(at.isEmpty());
     // (The pointer comes from the form: the window follows its way onto a button.)
-    QTest::mouseMove(form, form->rect().center());
-    QTest::mouseMove(window, at.center());
-    QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
+    if (pointerMoves) {
+        QTest::mouseMove(form, form->rect().center());
+        QTest::mouseMove(window, at.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.center());
+    } else {
+        // As the window system delivers it: to the frame's window, which passes it on.
+        QWindow* frame = window->window()->windowHandle();
+        ASSERT_NE(frame, nullptr);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, window->mapTo(window->window(), at.center()));
+    }
     settle();
 }
 

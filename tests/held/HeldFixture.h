@@ -496,8 +496,9 @@ struct RefusedEntryUnseenName {
 };
 
 // The form's window in the frame clicked on a button of its title bar (minimise, restore, close),
-// the pointer moved onto it first, as the operator's is.
-void clickTitleBarButton(QWidget* form, QStyle::SubControl button);
+// the pointer moved onto it first, as the operator's is; or, `pointerMoves` false, clicked again
+// where the pointer stands already (on the button, since the click before).
+void clickTitleBarButton(QWidget* form, QStyle::SubControl button, bool pointerMoves = true);
 // The frame's menu bar as the program's frame has it: Arquivo, a menu, and Sair, which closes
 // the forms shown in the frame as the frame's Sair does (each asks about what it holds unsaved).
 QMenuBar* frameMenus(QMainWindow* frame, QMdiArea* area);
@@ -756,6 +757,91 @@ struct GivingUpName {
     }
 };
 
+// A check a field's rules tell as the field is left (a total of no staff, a CEP not of the
+// municipality chosen), the form saved from that field, each way of saving: the check is told in
+// one box, never again by the save's own check, nothing is stored, and the keyboard is in the field
+// it names; the correction typed there (over its whole value) is stored by Ok.
+struct LeftToSaveCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    HeldScene (*open)(HeldFixture&);
+    // What the operator types, field by field, each over its whole value; the last keeps the
+    // keyboard as the save is pressed.
+    std::vector<std::pair<QWidget* (*)(), QString>> typed;
+    const char* words;
+    QWidget* (*named)();
+    QString corrected;
+    const char* rows;
+    const char* column; // the field named's
+    QString stored;     // what the column then holds, as text
+};
+inline void PrintTo(const LeftToSaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class CheckLeftToSave : public HeldFixture,
+                        public ::testing::WithParamInterface<std::tuple<LeftToSaveCase, SaveWay>> {
+};
+struct CheckLeftToSaveName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
+    }
+};
+
+// After a box of a form, the operator goes to another window of the program within the second a
+// window system may take to activate one after the box (KeysAfterABoxTest.cpp): his act stands.
+struct BoxThenElsewhereCase {
+    const char* name;
+    void (*store)(HeldFixture&);
+    HeldScene (*open)(HeldFixture&);
+    // A field the form's check refuses empty (emptied, then Alt+O), and the check's words.
+    QWidget* (*named)();
+    const char* words;
+    const char* rows;
+    // The column the scene's other field fills, and whether a save that passes shows a box.
+    const char* changedColumn;
+    bool successBox;
+};
+inline void PrintTo(const BoxThenElsewhereCase& c, std::ostream* os) {
+    *os << c.name;
+}
+// The box: a check's refusal, or the success of a save (the scene's other field changed).
+enum class AfterTheBox { Check, Success };
+// The operator's act within the second: the main screen activated from outside the program, the
+// main screen clicked (activated by the window system, then the click), the frame minimised by its
+// own button (the window system then activates the main screen).
+enum class OperatorGoes { MainScreenActivated, MainScreenClicked, FrameMinimised };
+class KeysAfterABox : public HeldFixture,
+                      public ::testing::WithParamInterface<
+                          std::tuple<BoxThenElsewhereCase, AfterTheBox, OperatorGoes>> {};
+// Each case after each box it shows, with each act.
+std::vector<std::tuple<BoxThenElsewhereCase, AfterTheBox, OperatorGoes>>
+everyBoxThenElsewhere(const std::vector<BoxThenElsewhereCase>& cases);
+std::string boxThenElsewhereName(const BoxThenElsewhereCase& c, AfterTheBox box, OperatorGoes act);
+struct KeysAfterABoxName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return boxThenElsewhereName(std::get<0>(info.param), std::get<1>(info.param),
+                                    std::get<2>(info.param));
+    }
+};
+
+// A box that keeps the form, closed as the operator closes it, the pointer left where it was (on
+// the form's close button, which brought the box): the question over unsaved typing answered with
+// Esc, or the refusal of the save that its Sim ran, closed with Enter. The first click on the close
+// button then asks again (KeysAfterABoxTest.cpp).
+enum class BoxKeepingTheForm { QuestionByEsc, RefusalByEnter };
+class FirstClickAfterABox
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<BoxThenElsewhereCase, BoxKeepingTheForm>> {};
+struct FirstClickAfterABoxName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == BoxKeepingTheForm::QuestionByEsc ? "QuestionByEsc"
+                                                                            : "RefusalByEnter");
+    }
+};
+inline constexpr BoxKeepingTheForm kEveryBoxKeepingTheForm[] = {BoxKeepingTheForm::QuestionByEsc,
+                                                                BoxKeepingTheForm::RefusalByEnter};
+
 // The case of `cases` named `name`, to cross with what comes between.
 template <size_t N>
 const TypedSequenceCase& sequenceNamed(const TypedSequenceCase (&cases)[N], const char* name) {
@@ -891,6 +977,13 @@ inline TypedSequenceCase keptAsStored(const char* name, void (*store)(HeldFixtur
             {},
             QStringLiteral("250")};
 }
+// The same numbers, changed and left (Ok opens), then given their value again and Ok pressed from
+// them (clicked, Alt+O, Enter, keypad Enter): nothing to save; the keyboard stays in the number.
+class ChangeUndoneAtAPress
+    : public HeldFixture,
+      public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
+inline constexpr SaveWay kEveryPressOfOk[] = {SaveWay::OkClicked, SaveWay::AltO, SaveWay::Enter,
+                                              SaveWay::KeypadEnter};
 struct RefusedEntryAsStoredName {
     template <class Info> std::string operator()(const Info& info) const {
         return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));

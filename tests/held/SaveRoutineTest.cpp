@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 namespace veq::test {
@@ -39,6 +40,26 @@ QString toldOf(const QLineEdit* field) {
 // Not every program of the held-value cases has cases of these kinds.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FormCheckSave);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedEntryAsStored);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ChangeUndoneAtAPress);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CheckLeftToSave);
+
+// What every line box of a form shows, but one.
+using FieldTexts = std::vector<std::pair<QPointer<QLineEdit>, QString>>;
+FieldTexts textsBut(QWidget* form, const QLineEdit* but) {
+    FieldTexts texts;
+    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (box != but)
+            texts.emplace_back(box, box->text());
+    return texts;
+}
+void expectTexts(const FieldTexts& texts) {
+    for (const auto& [box, text] : texts) {
+        if (box) {
+            EXPECT_EQ(box->text().toStdString(), text.toStdString())
+                << box->objectName().toStdString() << " changed";
+        }
+    }
+}
 
 } // namespace
 
@@ -132,8 +153,67 @@ TEST_P(RefusedEntryAsStored, IsToldByEveryWayOfSaving) {
     ASSERT_FALSE(refusalShown().isEmpty()) << "no key was refused";
     // The field holds what it held: only the refused entry tells that anything was typed.
     ASSERT_EQ(field->text().toStdString(), shown.toStdString());
+    const FieldTexts others = textsBut(ui::formOf(field), field);
 
     saveRefused(way, scene, menus, field, toldOf(field), before, c.rows);
+    // The keys typed next go into the field, over its value, and nowhere else.
+    typeWhereTheKeysGo(QStringLiteral("37"));
+    EXPECT_EQ(field->text().toStdString(), "37");
+    expectTexts(others);
+}
+
+// A number of the form changed and left (Ok opens), then given back the value stored: Ok pressed
+// from it finds nothing to save and shuts as it takes the keyboard; the keyboard stays in the
+// number, where the keys typed next go, and nothing is stored or told.
+TEST_P(ChangeUndoneAtAPress, LeavesTheKeyboardInTheField) {
+    const auto& [c, way] = GetParam();
+    const StoredRows before = storeAndRead(c.store, c.value, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    auto* field = qobject_cast<QLineEdit*>(c.field());
+    ASSERT_NE(field, nullptr);
+    focus(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeWhereTheKeysGo(QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(scene.ok->isEnabled()) << "the change did not open Ok";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    typeWhereTheKeysGo(c.kept);
+    const FieldTexts others = textsBut(ui::formOf(field), field);
+
+    saveBy(way, ui::formOf(field), scene.ok, nullptr);
+    EXPECT_TRUE(dialogs->shown().empty()) << "a box was shown";
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    typeWhereTheKeysGo(QStringLiteral("9"));
+    EXPECT_EQ(field->text().toStdString(), (c.kept + QStringLiteral("9")).toStdString());
+    expectTexts(others);
+    expectKeptBut(before, read(QString::fromLatin1(c.rows)), QString());
+}
+
+TEST_P(CheckLeftToSave, IsToldOnceNamingItsField) {
+    const auto& [c, way] = GetParam();
+    QMenuBar* menus = frameMenus(frame.get(), area);
+    const StoredRows before = storeAndRead(c.store, {}, c.rows);
+    ASSERT_FALSE(before.values.empty()) << "no row to compare";
+    const HeldScene scene = c.open(*this);
+    for (const auto& [field, text] : c.typed) {
+        focus(field());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeWhereTheKeysGo(text);
+    }
+    auto* named = qobject_cast<QLineEdit*>(c.named());
+    ASSERT_NE(named, nullptr);
+
+    saveRefused(way, scene, menus, named, QString::fromUtf8(c.words), before, c.rows, false);
+    QTest::keyClick(named, Qt::Key_A, Qt::ControlModifier);
+    typeWhereTheKeysGo(c.corrected);
+    saveScene(scene, Press::Mouse);
+    EXPECT_EQ(storedText(read(QString::fromLatin1(c.rows)), c.column).toStdString(),
+              c.stored.toStdString());
 }
 
 } // namespace

@@ -73,6 +73,16 @@ TEST_P(TypedListSave, RefusesANameOfNoEntryHoweverTheListWasLeft) {
         ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
         pressDraggedOff(button);
         EXPECT_TRUE(qobject_cast<ui::Form*>(form)->isLoaded());
+        // A button shut as the list's change is seen (Fechar) gives the keyboard back to the
+        // list, never to a control the operator did not choose: the click on a field then leaves
+        // the list, whose check speaks. One that stays on (Cancelar) keeps it: the list is left
+        // unchecked.
+        if (!button->isEnabled()) {
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            dialogs->expectMessageContaining(kNotInTheList);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), button);
+        }
         // The operator goes on in a field, where the keys of a save are typed.
         QTest::mouseClick(scene.other, Qt::LeftButton);
         settle();

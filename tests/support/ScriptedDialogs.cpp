@@ -54,6 +54,14 @@ ScriptedDialogs& ScriptedDialogs::expectRealMessageClosedByEnter(const QString& 
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectRealMessageClosedBy(Qt::Key key, const QString& part,
+                                                            std::optional<int> style,
+                                                            std::optional<QString> title) {
+    expectRealMessageClosedByEnter(part, style, title);
+    expected_.back().closingKey = key;
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer,
                                               std::optional<QString> title) {
     expected_.push_back({Shown::Kind::Input, prompt, false, std::nullopt, title, ui::Ok, answer});
@@ -146,7 +154,8 @@ ui::MsgResult ScriptedDialogs::answerMessage(const Shown& shown) {
         const size_t index = shown_.size() - 1;
         QTimer poll;
         poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this, index, &poll] {
+        const Qt::Key key = next->closingKey;
+        QObject::connect(&poll, &QTimer::timeout, [this, index, key, &poll] {
             QPointer<QMessageBox> box =
                 qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
@@ -155,8 +164,7 @@ ui::MsgResult ScriptedDialogs::answerMessage(const Shown& shown) {
             QApplication::setActiveWindow(box);
             QApplication::processEvents();
             QWidget* focused = QApplication::focusWidget();
-            QTest::keyClick(focused && focused->window() == box ? focused : box.data(),
-                            Qt::Key_Return);
+            QTest::keyClick(focused && focused->window() == box ? focused : box.data(), key);
             QApplication::processEvents();
             shown_[index].closedByEnter = !box || !box->isVisible();
             if (box && box->isVisible())

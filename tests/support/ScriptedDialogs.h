@@ -25,7 +25,8 @@ public:
         bool masked = false;
         QString details; // the box's details area, when it has one
         QString list;    // the list under the message, when the box has one
-        // A real box (expectRealMessageClosedByEnter): whether Enter typed into it closed it.
+        // A real box (expectRealMessageClosedByEnter, ...By): whether the key typed into it closed
+        // it.
         bool closedByEnter = false;
     };
 
@@ -48,6 +49,10 @@ public:
     ScriptedDialogs& expectRealMessageClosedByEnter(const QString& part,
                                                     std::optional<int> style = std::nullopt,
                                                     std::optional<QString> title = std::nullopt);
+    // The same, closed by `key` typed into the box (Esc: its cancelling answer).
+    ScriptedDialogs& expectRealMessageClosedBy(Qt::Key key, const QString& part,
+                                               std::optional<int> style = std::nullopt,
+                                               std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  std::optional<QString> title = std::nullopt);
     ScriptedDialogs& expectFolder(const QString& answer);
@@ -101,6 +106,7 @@ private:
         std::function<void()> whileShown;
         bool realChooser = false;
         bool realMessage = false;
+        Qt::Key closingKey = Qt::Key_Return;
     };
     std::optional<Expected> take(Shown::Kind kind, const QString& prompt, int style,
                                  const QString& title);

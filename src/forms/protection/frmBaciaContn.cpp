@@ -11,6 +11,7 @@
 #include "platform/ui/DataControl.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyboardAfterBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QGroupBox>
@@ -201,8 +202,10 @@ void frmBaciaContn::cmdExcluir_Click() {
             return;
         ui::MsgBox(u"Excluído com Sucesso"_s, ui::OkOnly + ui::Information, u"VEQ"_s);
         refreshList();
-        optOperacao[0]->SetFocus();
-        optOperacao[1]->SetFocus();
+        // Each choice in turn, as the list is read again; the keyboard on the last.
+        optOperacao[0]->setValue(true);
+        optOperacao[1]->setValue(true);
+        ui::KeyboardAfterBox::name(optOperacao[1]);
     });
 }
 

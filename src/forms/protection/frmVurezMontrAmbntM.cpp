@@ -15,7 +15,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
-#include "platform/ui/HeldValues.h"
+#include "platform/ui/KeyboardAfterBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QComboBox>
@@ -328,7 +328,7 @@ void frmMontrAmbntM::checkEquipment(QComboBox* combo, const QString& warning) {
         refuse();
         // The list named has the keyboard, not the button the refusal leaves on; left by a
         // check that named another field, the list tells and lets it have the keyboard.
-        if (ui::namingARefusedField())
+        if (ui::KeyboardAfterBox::naming())
             ui::MsgBox(warning, ui::OkOnly + ui::Critical, kVEQ);
         else
             fieldError(warning, combo);

@@ -282,8 +282,7 @@ void frmVurez::createBody() {
     connect(txtTotal, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty() || wholeValue(text) != 0)
             return;
-        ui::MsgBox(kNoStaff, ui::OkOnly + ui::Critical, QStringLiteral("VEQ"));
-        leadTo(txtQFUNCNADMNS);
+        tellLeadingTo(kNoStaff, txtQFUNCNADMNS);
     });
 }
 

@@ -69,11 +69,10 @@ void setDialogs(std::unique_ptr<Dialogs> service);
 
 // Whose the boxes are. A box a form shows (a check's refusal, a told-once, a question, what a text
 // lost) is the form's: it opens over the form's window, and once it closes the form is in front
-// again (its window in the frame the active one, restored if minimised, the frame raised and
-// activated over the program's other windows) with the keyboard where it was when the box came; a
-// check that names a field then gives that field the keyboard (HeldValues.h nameRefusedField).
-// Never the window system's choice: after a box it may activate another window of the program,
-// and after a drop from another program none of the program's windows is active.
+// again with the keyboard where it was when the box came, or in the field the box names
+// (MsgBoxNaming): KeyboardAfterBox.h decides where the keys go after every box, never the window
+// system (after a box it may activate another window of the program, and after a drop from another
+// program none of the program's windows is active).
 //
 // While a BoxesFor lives, the boxes shown speak for `speaker` (a form, a field of it); outside
 // every one they speak for the control with the keyboard, and a box with neither opens over the
@@ -97,6 +96,11 @@ QWidget* boxParent();
 // Shorthands that read like the old code; every box of the program is shown through them, so that
 // each is its speaker's (BoxesFor).
 MsgResult MsgBox(const QString& prompt, int style = OkOnly, const QString& title = QString());
+// A box that speaks of `field` (a check refusing it, a refused entry told): shown over its form,
+// and once it closes the field, enabled, has the keyboard, its form in front (KeyboardAfterBox.h).
+// Without a field, a box as MsgBox shows it.
+MsgResult MsgBoxNaming(QWidget* field, const QString& prompt, int style,
+                       const QString& title = QString());
 MsgResult MsgBoxWithDetails(const QString& prompt, int style, const QString& title,
                             const QString& details);
 MsgResult MsgBoxWithList(const QString& prompt, int style, const QString& title,

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormScope.h"
 #include "platform/ui/GivenText.h"
+#include "platform/ui/KeyboardAfterBox.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/TextRules.h"
@@ -103,11 +104,12 @@ void showStart(QLineEdit* edit) {
 }
 
 // How the field whose handlers run is being left: by a click on another control of its form
-// (they take the operator nowhere but back into it: mayLeadTo), or for a control that checks
-// nothing, pressed (leftToGiveUp).
+// (they take the operator nowhere but back into it: mayLeadTo), for a control that checks
+// nothing, pressed (leftToGiveUp), or for a button that saves the form, pressed (leftToSave).
 struct Leaving {
     QPointer<QWidget> byAClick;
     bool givingUp = false;
+    bool saving = false;
 };
 Leaving leaving;
 
@@ -211,12 +213,7 @@ QWidget* tellFirstPending(QWidget* form) {
                        "%2\r\nPara gravar \"%1\", grave outra vez; para mudar o valor, "
                        "apague-o e digite-o de novo.")
             .arg(kept, words);
-    {
-        const BoxesFor speaking(w);
-        MsgBox(message, OkOnly + Exclamation, QStringLiteral("VEQ"));
-    }
-    showWindowOf(w);
-    w->setFocus(Qt::OtherFocusReason);
+    MsgBoxNaming(w, message, OkOnly + Exclamation, QStringLiteral("VEQ"));
     // Selected, so that a deletion takes it whole.
     if (box)
         box->selectAll();
@@ -570,11 +567,14 @@ public:
                 box->selectAll();
         };
         const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        const bool pressed = !moving || reason == Qt::MouseFocusReason;
         const LeaveScope scope({reason == Qt::MouseFocusReason ? field_.get() : nullptr,
-                                to && !causesValidation(to) && !byTab});
+                                to && !causesValidation(to) && !byTab,
+                                pressed && savesTheForm(to)});
         const FieldShowingItsOwn showingItsOwn(field_.get());
-        // The boxes of its checks are the field's form's.
+        // The boxes of its checks are the field's form's, and a field one names has the keyboard.
         const BoxesFor speaking(field_.get());
+        const KeyboardAfterBox::Watch named;
         const bool check = !validate_.empty() && causesValidation(to);
         if (check) {
             // Take the focus back while the check runs, so that the other control does not see
@@ -605,7 +605,10 @@ public:
             }
             unchecked_ = false;
         }
-        if (check || !moving)
+        // A check that named a field keeps the keyboard there; a button takes it only to keep it
+        // (shut by what the leave runs, it gives it back: KeyboardLent).
+        KeyboardLent lent(field_.get(), to);
+        if ((check || !moving) && !named.named())
             to->setFocus(reason);
         const bool tab = moving && byTab;
         QWidget* const tabTarget =
@@ -613,13 +616,17 @@ public:
         for (const auto& handler : lostFocus_)
             handler();
         leavePending_ = false;
-        if (tab)
+        if (tab && !named.named())
             followTab(to, tabTarget, reason);
         // A LostFocus that gave the field its focus back refused what it holds (a message, then
-        // SetFocus): a move to a control that checks goes no further, as after a Cancel, so Ok
-        // is not pressed; giving up the edit (Cancelar, Fechar) still goes on.
-        const bool refused = to && causesValidation(to) && backInField();
-        if (refused) {
+        // SetFocus), and so does a box of the leave that named a field: a move to a control that
+        // checks goes no further, as after a Cancel, so Ok is not pressed; giving up the edit
+        // (Cancelar, Fechar) still goes on. A button shut as it took the keyboard gives it back,
+        // and is not pressed either.
+        const bool shut = !named.named() && lent.giveBackIfShut();
+        const bool refused =
+            shut || (to && causesValidation(to) && (backInField() || named.named()));
+        if (refused && backInField()) {
             refusedLeave = field_.get();
             selectAgain();
         } else if (refusedLeave == field_.get()) {
@@ -1146,6 +1153,10 @@ bool mayLeadTo(const QWidget* next) {
 
 bool leftToGiveUp() {
     return leaving.givingUp;
+}
+
+bool leftToSave() {
+    return leaving.saving;
 }
 
 bool leaveFocusedFieldFor(QWidget* to) {

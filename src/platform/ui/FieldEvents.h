@@ -83,6 +83,9 @@ bool mayLeadTo(const QWidget* next);
 // Cancelar, Fechar), pressed (a click, its accelerator, Esc) rather than reached by Tab: the
 // operator gives the record up, and a LostFocus that checks what the field holds keeps quiet.
 bool leftToGiveUp();
+// Whether the field is being left for a button that saves the form (setSavesTheForm), pressed (a
+// click on it, its accelerator, Enter): what its handlers refuse, naming a field, stops the save.
+bool leftToSave();
 
 // Whether moving the focus onto this control runs the Validate of the field being left
 // (default true; a Cancel or Close button usually sets it false).

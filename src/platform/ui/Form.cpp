@@ -4,6 +4,7 @@
 #include "platform/ui/ChangeTracker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
+#include "platform/ui/KeyboardAfterBox.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Twips.h"
 
@@ -144,6 +145,7 @@ std::map<std::type_index, QPointer<Form>>& instances() {
 Form::Form(QWidget* parent) : QWidget(parent) {
     installButtonPressRouting();
     installFieldGuards();
+    KeyboardAfterBox::install();
 }
 
 Form::~Form() {

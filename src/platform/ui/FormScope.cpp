@@ -2,12 +2,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
-#include <set>
 
 namespace veq::ui {
 
@@ -30,6 +26,15 @@ QWidget* formOf(const QWidget* widget) {
 QWidget* scopeOf(QWidget* widget) {
     QWidget* form = formOf(widget);
     return form ? form : widget->window();
+}
+
+bool inSight(const QWidget* form) {
+    if (!form->window()->isVisible())
+        return false;
+    for (const QWidget* w = form; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(w))
+            return !sub->isHidden() && sub->widget() == form;
+    return !form->isHidden();
 }
 
 bool isPartOf(const QWidget* part, const QWidget* whole) {
@@ -56,115 +61,6 @@ bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visi
             return false;
     }
     return true;
-}
-
-namespace {
-
-void bringWindowOf(QWidget* field);
-
-// Keeps the keyboard in the field's window against an activation the window system delivers late:
-// another window of the program that was there already (the one a box closed onto) activated
-// before the operator's next key or click gives the activation back to the field's window, once.
-// A window the program opens meanwhile, a box or a menu is left alone.
-class KeyboardKept : public QObject {
-public:
-    static void start(QWidget* field) {
-        if (current)
-            current->deleteLater();
-        current = new KeyboardKept(field);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::TouchBegin:
-            end();
-            break;
-        case QEvent::WindowActivate:
-            if (auto* window = qobject_cast<QWidget*>(watched); window && takesTheKeys(window)) {
-                // After Qt's own handling of the activation.
-                QTimer::singleShot(0, this, [this] {
-                    if (field_ && !QApplication::activeModalWidget() &&
-                        QApplication::activeWindow() != field_->window()) {
-                        bringWindowOf(field_);
-                        if (field_->isEnabled() && field_->isVisible())
-                            field_->setFocus(Qt::OtherFocusReason);
-                    }
-                    end();
-                });
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    explicit KeyboardKept(QWidget* field) : QObject(qApp), field_(field) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != field->window() && top->isVisible())
-                before_.insert(top);
-        qApp->installEventFilter(this);
-        // Not past the time the window system takes to deliver what it owes.
-        QTimer::singleShot(1000, this, [this] { end(); });
-    }
-    ~KeyboardKept() override {
-        if (current == this)
-            current = nullptr;
-    }
-
-    bool takesTheKeys(QWidget* window) const {
-        if (!field_ || window == field_->window() || !window->isWindow())
-            return false;
-        const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || window->isModal())
-            return false;
-        return before_.count(window) != 0;
-    }
-
-    void end() {
-        qApp->removeEventFilter(this);
-        field_ = nullptr;
-        deleteLater();
-    }
-
-    QPointer<QWidget> field_;
-    std::set<const QWidget*> before_;
-    static inline KeyboardKept* current = nullptr;
-};
-
-void bringWindowOf(QWidget* field) {
-    for (QWidget* w = field; w; w = w->parentWidget())
-        if ((w->isWindow() || w->windowType() == Qt::SubWindow) && w->isMinimized())
-            w->showNormal();
-    // Its window in the frame is the frame's active one, over the others (the statement list, a
-    // form the operator went to meanwhile).
-    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub)
-                area->setActiveSubWindow(sub);
-            sub->raise();
-        }
-    // The box that stopped the save may have closed onto another window of the program (the
-    // main screen, which the window system activates in its place), or none of them is active (a
-    // drop from another program): the keys go to the field's.
-    QWidget* window = field->window();
-    if (window->isVisible() && QApplication::activeWindow() != window) {
-        window->raise();
-        window->activateWindow();
-    }
-}
-
-} // namespace
-
-void showWindowOf(QWidget* field) {
-    bringWindowOf(field);
-    if (field->window()->isVisible())
-        KeyboardKept::start(field);
 }
 
 } // namespace veq::ui

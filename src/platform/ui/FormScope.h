@@ -33,6 +33,10 @@ FormScope* asFormScope(QWidget* form);
 // The form the widget belongs to, or, outside forms, its window.
 QWidget* scopeOf(QWidget* widget);
 
+// Whether the form shows in its window, minimised or not: a form the program is closing (hidden,
+// taken out of its frame's window) has nothing to come back to.
+bool inSight(const QWidget* form);
+
 // Whether `part` is `whole` or belongs to it, across windows: a list's drop-down is a window of its
 // own.
 bool isPartOf(const QWidget* part, const QWidget* whole);
@@ -48,15 +52,5 @@ bool leavesTheField(QWidget* field, const QFocusEvent* event);
 // counts them as they show once restored), in the order Tab reads them: `visit` is given each until
 // it returns false (it told the operator of that field); false then.
 bool eachReachableField(QWidget* form, const std::function<bool(QWidget*)>& visit);
-
-// Shows again the windows holding `field` that are minimised (the form's window in the frame, the
-// frame, a window of its own), so that the field a save stopped at, with its words, is in sight,
-// and makes its window the active one, raised over the program's others, so that the keys go to
-// it once the box that stopped the save is gone: the form's window in the frame is the frame's
-// active one, raised over the others (the statement list), and the frame is raised and activated
-// over the program's other windows (the main screen). A window system that activates another of
-// the program's windows after it (the one a box closed onto, late) is overruled once, until the
-// operator's next key or click: the keys typed next go to the field's window.
-void showWindowOf(QWidget* field);
 
 } // namespace veq::ui

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldEvents.h"
 #include "platform/ui/FormScope.h"
+#include "platform/ui/KeyboardAfterBox.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/Refusals.h"
 #include "platform/ui/ValueRules.h"
@@ -163,12 +164,7 @@ bool refuseUnsavableFields(QWidget* form) {
         if (!button)
             message += QStringLiteral("\r\nO valor \"%1\" precisa de correção antes de gravar.")
                            .arg(trackedText(w));
-        {
-            const BoxesFor speaking(w);
-            MsgBox(message, OkOnly + Critical, QStringLiteral("VEQ"));
-        }
-        showWindowOf(w);
-        w->setFocus(Qt::OtherFocusReason);
+        MsgBoxNaming(w, message, OkOnly + Critical, QStringLiteral("VEQ"));
         return false;
     });
 }
@@ -183,48 +179,14 @@ bool recheckFields(QWidget* form) {
     return checkFieldsFirst(form) && recheckEditedFields(form);
 }
 
-namespace {
-// Whether a save is under way (saveForm), and the field its checks named when one refused.
-bool saving = false;
-QPointer<QWidget> namedField;
-bool naming = false;
-} // namespace
-
-bool namingARefusedField() {
-    return naming;
-}
-
-void nameRefusedField(QWidget* field) {
-    if (!field)
-        return;
-    // The keys go back to the field's window, whichever the box closed onto.
-    showWindowOf(field);
-    field->setEnabled(true);
-    const bool outer = std::exchange(naming, true);
-    field->setFocus(Qt::OtherFocusReason);
-    naming = outer;
-    if (saving)
-        namedField = field;
-}
-
 SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
                      const std::function<bool()>& write) {
-    // A save inside a save (a form's step that saves another) keeps the outer one's state.
-    const bool outer = !saving;
-    const QPointer<QWidget> outerNamed = namedField;
-    saving = true;
-    namedField = nullptr;
+    // The field a check of this save names (a save inside a save, a form's step that saves
+    // another, watches its own).
+    const KeyboardAfterBox::Watch named;
     // Every box of the save is the form's, however the save was pressed (the main screen's Sair
     // included).
     const BoxesFor speaking(form);
-    struct Done {
-        bool outer;
-        QPointer<QWidget> named;
-        ~Done() {
-            saving = !outer;
-            namedField = named;
-        }
-    } done{outer, outerNamed};
     SaveOutcome outcome;
     // The field the keyboard is in is left for the form before the save reads it: a save that
     // goes nowhere and names no field gives it the keyboard back.
@@ -251,12 +213,12 @@ SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
         return byAField();
     if (checks && !checks()) {
         outcome.saved = Saved::RefusedByTheChecks;
-        outcome.field = namedField;
+        outcome.field = named.named();
         // Whatever came after the box (the box closing onto another window), the field named has
         // the keyboard.
         if (QWidget* field = outcome.field;
             field && QApplication::focusWidget() != field && field->isEnabled())
-            nameRefusedField(field);
+            KeyboardAfterBox::name(field);
         return outcome;
     }
     if (!recheckFields(form))

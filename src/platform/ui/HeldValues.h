@@ -109,20 +109,12 @@ struct SaveOutcome {
 // `checks`, its step in the routine (they read what the fields show; none: nothing to check); then
 // the fields again and the leave checks of those edited since (recheckFields); and only then
 // `write`, which says whether it went through. A form never speaks before the routine: whatever
-// it checks is in `checks`. A check that refuses names its field through nameRefusedField (as
-// forms/Validation.h fieldError does): the field keeps the keyboard, with its caret and selection,
-// after the box, and the outcome names it so that the form's press leaves it there. A save that
-// goes nowhere and names no field gives the keyboard back to the field it was in.
+// it checks is in `checks`. A check that refuses names its field with its box (Dialogs.h
+// MsgBoxNaming, as forms/Validation.h fieldError does): the field keeps the keyboard, with its
+// caret and selection, after the box, and the outcome names it so that the form's press leaves it
+// there. A save that goes nowhere and names no field gives the keyboard back to the field it was
+// in.
 SaveOutcome saveForm(QWidget* form, const std::function<bool()>& checks,
                      const std::function<bool()>& write);
-
-// A check of the form's has refused, naming `field` (its box was shown): the field's form brought
-// in front (FormScope.h showWindowOf), the field enabled and given the keyboard; a save under way
-// (saveForm) knows it was named.
-void nameRefusedField(QWidget* field);
-// Whether the keyboard is going to a field a check named (nameRefusedField): the field it leaves
-// is left by the check, not by the operator, and a check of that field's as it is left speaks
-// without taking the keyboard back.
-bool namingARefusedField();
 
 } // namespace veq::ui

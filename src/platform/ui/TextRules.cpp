@@ -618,18 +618,13 @@ void tellAfterEdit(QWidget* field) {
         const QPointer<QWidget> field = std::exchange(editedField, nullptr);
         if (said.isEmpty())
             return;
-        {
-            // The field's form's box: a drop from another program activates none of the
-            // program's windows, and the box is still shown over the form.
-            const BoxesFor speaking(field);
-            MsgBox(said.join(QStringLiteral("\r\n")), OkOnly + Exclamation, QStringLiteral("VEQ"));
-        }
-        // The operator checks the text where it went: the field has the keyboard.
-        if (field && formOf(field) && field->isEnabled() && field->isVisible()) {
-            showWindowOf(field);
-            if (QApplication::focusWidget() != field)
-                field->setFocus(Qt::OtherFocusReason);
-        }
+        // The field's form's box, shown over it (a drop from another program activates none of
+        // the program's windows); the operator checks the text where it went: the field has the
+        // keyboard once it closes.
+        const bool inAForm = field && formOf(field) && field->isEnabled() && field->isVisible();
+        const BoxesFor speaking(field);
+        MsgBoxNaming(inAForm ? field.data() : nullptr, said.join(QStringLiteral("\r\n")),
+                     OkOnly + Exclamation, QStringLiteral("VEQ"));
     });
 }
 
