@@ -154,7 +154,6 @@ bool refusesTheFile(const CurrentError& e) {
     case Refusal::WrongKey:
     case Refusal::DiskFailure:
     case Refusal::NotThere:
-    case Refusal::Replaced:
         return true;
     case Refusal::Other:
         return e.engine && e.engine->systemError() != 0 &&
