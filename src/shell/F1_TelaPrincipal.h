@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/ui/StatementRows.h"
 #include "shell/Controls.h"
 #include "shell/InstanceLock.h"
 #include "shell/Startup.h"
-#include "common/ui/StatementRows.h"
 
 #include <QColor>
 #include <QWidget>

@@ -3,8 +3,8 @@
 // test passes on) and, once a few sections of the last file are read, says "MIDWAY" and waits to
 // be killed. With --whole it imports every file, puts the new database in place as the import
 // screen ends a batch and says "IMPORTED", for the tests that watch the whole import from outside;
-// VEQ_IMPORT_WHOLE set does the same, the count of a preloaded library's failures (FailFileCalls.cpp,
-// VEQ_FAIL_KILL: killed at the call) started before it begins.
+// VEQ_IMPORT_WHOLE set does the same, the count of a preloaded library's failures
+// (FailFileCalls.cpp, VEQ_FAIL_KILL: killed at the call) started before it begins.
 //
 //   import_until_killed [--whole] <folder> <file name>...
 #include "import/BatchImport.h"
