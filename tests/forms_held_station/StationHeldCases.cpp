@@ -967,7 +967,7 @@ INSTANTIATE_TEST_SUITE_P(Station, RefusedEntryAsStored,
                          ::testing::ValuesIn(everySaveOf(kStationEntriesAsStored)),
                          RefusedEntryAsStoredName());
 // A municipality typed into the distributor's list, of another CEP than the one shown, and Ok
-// pressed from the list: one box, the keyboard in the CEP.
+// saved from the list, every way: one box, the keyboard in the CEP.
 const std::vector<LeftToSaveCase> kDistributorLeftToSave = {
     {"DistributorMunicipalityOfAnotherCEP",
      storeDistributor,
@@ -983,7 +983,7 @@ const std::vector<LeftToSaveCase> kDistributorLeftToSave = {
 
 INSTANTIATE_TEST_SUITE_P(Station, CheckLeftToSave,
                          ::testing::Combine(::testing::ValuesIn(kDistributorLeftToSave),
-                                            ::testing::ValuesIn(kEveryPressOfOk)),
+                                            ::testing::ValuesIn(kEveryWayToACheck)),
                          CheckLeftToSaveName());
 
 // A box of the distributor's, then the operator elsewhere within the second.
