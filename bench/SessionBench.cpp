@@ -10,6 +10,7 @@
 //   cmake --build build --target benchmarks && taskset -c 2 build/bench/SessionBench [runs]
 #include "BareDatabase.h"
 #include "BenchSupport.h"
+#include "InstalledKey.h"
 #include "ResponsibleSave.h"
 #include "TestProgramFolder.h"
 #include "common/SharedState.h"
@@ -121,13 +122,7 @@ QString storedName() {
 
 int measure(int runs) {
     test::TestProgramFolder folder; // the operator's keyed database, settings and WIN.INI
-    // As an operator's installation keys it: the key file's bits as a raw key.
-    qunsetenv("VEQ_DATABASE_KEY");
-    const QString rawKeyed = folder.databasePath() + QStringLiteral(".raw");
-    db::Database::copyWithKey(test::TestProgramFolder::keyedDatabasePath(), test::kTestDatabaseKey,
-                              rawKeyed, win::makeDatabaseKey());
-    QFile::remove(folder.databasePath());
-    QFile::rename(rawKeyed, folder.databasePath());
+    bench::keyAsInstalled(folder);
     {
         auto db = db::Database::open(folder.databasePath(), win::databaseKey());
         bench::storeStatementWithResponsible(*db);

@@ -8,6 +8,7 @@
 //   cmake --build build --target benchmarks && build/bench/StartupBench [rows]
 #include "BareDatabase.h"
 #include "BenchSupport.h"
+#include "InstalledKey.h"
 #include "StatementRows.h"
 #include "TestProgramFolder.h"
 #include "platform/db/Database.h"
@@ -58,13 +59,7 @@ int main(int argc, char** argv) {
         return bareStart(argc, argv);
 
     test::TestProgramFolder folder; // the operator's keyed database, settings and WIN.INI
-    // As an operator's installation keys it: the key file's bits as a raw key.
-    qunsetenv("VEQ_DATABASE_KEY");
-    const QString rawKeyed = folder.databasePath() + QStringLiteral(".raw");
-    db::Database::copyWithKey(test::TestProgramFolder::keyedDatabasePath(), test::kTestDatabaseKey,
-                              rawKeyed, win::makeDatabaseKey());
-    QFile::remove(folder.databasePath());
-    QFile::rename(rawKeyed, folder.databasePath());
+    bench::keyAsInstalled(folder);
     const int rows = argc == 2 ? std::atoi(argv[1]) : 0;
     if (rows > 0) {
         auto db = db::Database::open(folder.databasePath(), win::databaseKey());

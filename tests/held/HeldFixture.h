@@ -599,11 +599,13 @@ class TypedNumberSave : public HeldFixture,
                         public ::testing::WithParamInterface<std::tuple<TypedNumberCase, SaveWay>> {
 };
 // The case's name, then the way of saving.
-struct TypedNumberName {
+// The name of a case of a table run by a way of saving: the case's name, then the way's.
+struct CaseAndSaveWayName {
     template <class Info> std::string operator()(const Info& info) const {
         return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
     }
 };
+using TypedNumberName = CaseAndSaveWayName;
 
 // A refused entry in a number, the field then left by Tab (a leave that passes) and come back to by
 // Shift+Tab, or not come back to (the keys in the next field): what the field's own handlers do to
@@ -677,11 +679,7 @@ everySaveOf(const std::vector<CheckedLeaveCase>& cases);
 class RefusedEntryAtACheckedSave
     : public HeldFixture,
       public ::testing::WithParamInterface<std::tuple<CheckedLeaveCase, SaveWay>> {};
-struct RefusedEntryAtACheckedSaveName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
-    }
-};
+using RefusedEntryAtACheckedSaveName = CaseAndSaveWayName;
 
 // A drop-down list a name is typed into (a municipality: forms/CodedList.h typedNameList), in a
 // form opened on its stored rows or on a new record typed whole: a name no entry of the list has
@@ -781,11 +779,7 @@ inline void PrintTo(const LeftToSaveCase& c, std::ostream* os) {
 class CheckLeftToSave : public HeldFixture,
                         public ::testing::WithParamInterface<std::tuple<LeftToSaveCase, SaveWay>> {
 };
-struct CheckLeftToSaveName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
-    }
-};
+using CheckLeftToSaveName = CaseAndSaveWayName;
 
 // After a box of a form, the operator goes to another window of the program within the second a
 // window system may take to activate one after the box (KeysAfterABoxTest.cpp): his act stands.
@@ -940,11 +934,7 @@ class FormCheckSave : public HeldFixture,
 // Each case with every way of saving (Continuar too, where `withContinuar`: a step of the chain).
 std::vector<std::tuple<FormCheckCase, SaveWay>> everySaveOf(const std::vector<FormCheckCase>& cases,
                                                             bool withContinuar = false);
-struct FormCheckName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
-    }
-};
+using FormCheckName = CaseAndSaveWayName;
 
 // A number of a form opened on its stored rows, nothing else changed, given a key it refuses that
 // leaves it holding the value stored (250, typed "250,5" over it: the comma refused with words, the
@@ -984,11 +974,7 @@ class ChangeUndoneAtAPress
       public ::testing::WithParamInterface<std::tuple<TypedSequenceCase, SaveWay>> {};
 inline constexpr SaveWay kEveryPressOfOk[] = {SaveWay::OkClicked, SaveWay::AltO, SaveWay::Enter,
                                               SaveWay::KeypadEnter};
-struct RefusedEntryAsStoredName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
-    }
-};
+using RefusedEntryAsStoredName = CaseAndSaveWayName;
 
 // A field that re-writes what it holds as it is left (upper case), in a form opened on its stored
 // rows: the operator gives it a lower-case text the way `entry` says, the keyboard still in it, and
@@ -1015,10 +1001,6 @@ class LeftFieldSave : public HeldFixture,
 class LeftFieldAfterADrop
     : public HeldFixture,
       public ::testing::WithParamInterface<std::tuple<LeftFieldCase, SaveWay>> {};
-struct LeftFieldName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + saveWayName(std::get<1>(info.param));
-    }
-};
+using LeftFieldName = CaseAndSaveWayName;
 
 } // namespace veq::test

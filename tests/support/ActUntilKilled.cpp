@@ -15,6 +15,7 @@
 //   act_until_killed Sair           the form's save ("MARIA") and then Sair, armed
 #include "EstablishmentEntry.h"
 #include "Gui.h"
+#include "SaidLine.h"
 #include "app/Wiring.h"
 #include "common/ChosenStatement.h"
 #include "common/SharedState.h"
@@ -45,20 +46,8 @@ using namespace veq;
 
 namespace {
 
-// Says a line on the output (a pipe: never a call the library counts).
-void say(const QString& line) {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(1, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-    }
-}
-
-QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
+using test::oneLine;
+using test::say;
 
 class SaidDialogs : public ui::Dialogs {
 public:

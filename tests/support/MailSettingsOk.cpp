@@ -7,6 +7,7 @@
 // when the dialog closed, or "REFUSED <words>" with the words it showed.
 //
 //   mail_settings_ok <server> <port> <sender> <user> <mailbox>
+#include "SaidLine.h"
 #include "export/ui/MailSettingsDialog.h"
 #include "platform/mail/MailSession.h"
 #include "platform/ui/Dialogs.h"
@@ -27,20 +28,8 @@ using namespace veq;
 
 namespace {
 
-// Says a line on the output, whatever single call a test fails.
-void say(const QString& line) {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(1, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-    }
-}
-
-QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
+using test::oneLine;
+using test::say;
 
 // The boxes the dialog shows, said on the output and answered with OK.
 class SaidDialogs : public ui::Dialogs {
