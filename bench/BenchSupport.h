@@ -110,6 +110,27 @@ inline ChildRun runChild(const std::vector<std::string>& args, const char* outpu
     return run;
 }
 
+// Whole runs of the program and of its floor taken in turn: their times compared, and the median
+// of each one's peak memory.
+struct PairedRuns {
+    std::vector<double> programMs, floorMs;
+    std::vector<long> programKiB, floorKiB;
+
+    void add(const ChildRun& program, const ChildRun& floor) {
+        programMs.push_back(program.ms);
+        floorMs.push_back(floor.ms);
+        programKiB.push_back(program.peakKiB);
+        floorKiB.push_back(floor.peakKiB);
+    }
+    Comparison times() const { return {timingOf(programMs), timingOf(floorMs)}; }
+    static long medianOf(std::vector<long> kib) {
+        std::sort(kib.begin(), kib.end());
+        return kib[kib.size() / 2];
+    }
+    long programPeak() const { return medianOf(programKiB); }
+    long floorPeak() const { return medianOf(floorKiB); }
+};
+
 // Peak resident memory, in KiB, of one run of this benchmark binary with `args`; -1 when the run
 // could not be started or did not end well.
 inline long peakKiBOfChild(const std::vector<std::string>& args) {

@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,8 +129,7 @@ int measure(int runs) {
     qputenv("XDG_RUNTIME_DIR", folder.root().toLocal8Bit()); // private to this user, as Qt wants
     qputenv("HOME", folder.root().toLocal8Bit());
 
-    std::vector<double> programMs, floorMs;
-    std::vector<long> programKiB, floorKiB;
+    bench::PairedRuns measured;
     for (int run = 0; run <= runs; ++run) { // the first run warms up
         const std::string name = bench::nameOfSave(run).toStdString();
         const bench::ChildRun p = bench::runChild({"/proc/self/exe", "--session", name});
@@ -145,23 +143,15 @@ int measure(int runs) {
             std::fprintf(stderr, "benchmark failed: the floor's session did not end well\n");
             return 1;
         }
-        if (run > 0) {
-            programMs.push_back(p.ms);
-            floorMs.push_back(f.ms);
-            programKiB.push_back(p.peakKiB);
-            floorKiB.push_back(f.peakKiB);
-        }
+        if (run > 0)
+            measured.add(p, f);
     }
     bench::printHeading("A session of one save: start, the Responsável form saved, Sair (whole "
                         "processes)",
                         "an empty Qt window drawn, one raw-key open of the same database, the "
                         "same row written in one transaction");
-    const bench::Comparison times{bench::timingOf(programMs), bench::timingOf(floorMs)};
-    bench::printTimes("session time, runs", runs, times);
-    std::sort(programKiB.begin(), programKiB.end());
-    std::sort(floorKiB.begin(), floorKiB.end());
-    bench::printPeaks("session peak memory", runs, programKiB[programKiB.size() / 2],
-                      floorKiB[floorKiB.size() / 2]);
+    bench::printTimes("session time, runs", runs, measured.times());
+    bench::printPeaks("session peak memory", runs, measured.programPeak(), measured.floorPeak());
     std::printf("goal: a median within 10 %% of the version before's, run in turn on the same "
                 "core\n");
     return 0;

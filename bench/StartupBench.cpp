@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,8 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "benchmark failed: the program did not reach its main screen\n");
         return 1;
     }
-    std::vector<double> programMs, floorMs;
-    std::vector<long> programKiB, floorKiB;
+    bench::PairedRuns measured;
     const int runs = 15;
     for (int run = 0; run <= runs; ++run) { // the first run warms up
         const bench::ChildRun p = bench::runChild(program);
@@ -87,24 +85,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "benchmark failed: a start did not end well\n");
             return 1;
         }
-        if (run > 0) {
-            programMs.push_back(p.ms);
-            floorMs.push_back(f.ms);
-            programKiB.push_back(p.peakKiB);
-            floorKiB.push_back(f.peakKiB);
-        }
+        if (run > 0)
+            measured.add(p, f);
     }
     bench::printHeading("Start-up to the drawn main screen (the database keyed with its raw key)",
                         "an empty Qt window drawn and one raw-key open of the same database");
     if (rows > 0)
         std::printf("(the database holds a statement of %d rows)\n", rows);
-    const bench::Comparison times{bench::timingOf(programMs), bench::timingOf(floorMs)};
     const std::optional<double> goal = rows > 0 ? std::nullopt : std::optional<double>(kTimeGoal);
-    bench::printTimes("start-up time, runs", runs, times, goal);
-    std::sort(programKiB.begin(), programKiB.end());
-    std::sort(floorKiB.begin(), floorKiB.end());
-    const long programPeak = programKiB[programKiB.size() / 2];
-    bench::printPeaks("start-up peak memory", runs, programPeak, floorKiB[floorKiB.size() / 2]);
+    bench::printTimes("start-up time, runs", runs, measured.times(), goal);
+    const long programPeak = measured.programPeak();
+    bench::printPeaks("start-up peak memory", runs, programPeak, measured.floorPeak());
     std::printf("peak memory goal: <= %.0f MiB %s\n", kPeakGoalKiB / 1024.0,
                 programPeak <= kPeakGoalKiB ? "met" : "MISSED");
     return 0;

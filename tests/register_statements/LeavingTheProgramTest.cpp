@@ -135,6 +135,14 @@ protected:
         }
     }
 
+    // The import screen, opened as the operator opens it: a double click, then its password.
+    void openImportScreen() {
+        dialogs->expectInput(u"Digite a senha:"_s,
+                             win::Settings::value(win::SettingKey::ImportAccessCode));
+        QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
+        settle();
+    }
+
     std::unique_ptr<app::SessionEnd> sessionEnd;
 
     QString storedOf(const Typing& t) { return stored(QString::fromLatin1(t.stored)); }
@@ -230,11 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Leaving, NothingTyped,
 // screen is closed.
 TEST_F(LeavingTheProgram, TheCloseButtonWaitsForTheImportScreen) {
     QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
-    dialogs->expectInput(u"Digite a senha:"_s,
-                         win::Settings::value(win::SettingKey::ImportAccessCode));
-    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
-    settle();
     auto& import = ui::instance<import::ui::frmImportacao>();
+    openImportScreen();
     ASSERT_TRUE(import.isLoaded());
 
     leave(Way::CloseButton);
@@ -254,11 +259,8 @@ TEST_F(LeavingTheProgram, TheCloseButtonWaitsForTheImportScreen) {
 // as its close button closes it, then the program as Sair ends it.
 TEST_F(LeavingTheProgram, TheEndOfTheSessionClosesTheImportScreenFirst) {
     QSignalSpy ended(screen.get(), &shell::F1_TelaPrincipal::programEnded);
-    dialogs->expectInput(u"Digite a senha:"_s,
-                         win::Settings::value(win::SettingKey::ImportAccessCode));
-    QTest::mouseDClick(screen->lblImprt, Qt::LeftButton, {}, screen->lblImprt->rect().center());
-    settle();
     auto& import = ui::instance<import::ui::frmImportacao>();
+    openImportScreen();
     ASSERT_TRUE(import.isLoaded());
 
     leave(Way::Terminated);
